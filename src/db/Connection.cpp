@@ -1,0 +1,365 @@
+#include "db/Connection.h"
+
+#include "db/DbError.h"
+#include "platform/Cp949.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <memory>
+
+namespace db {
+
+namespace {
+
+using Firebird::CheckStatusWrapper;
+
+constexpr unsigned sqlDialect = 3;
+// Longest text that a number, date or time stamp column gives.
+constexpr unsigned numberTextLength = 64;
+// How long a write waits for a row that another station holds, instead of hanging the board.
+constexpr int lockTimeoutSeconds = 3;
+
+Firebird::IMaster* master() {
+    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+
+bool isLostConnection(const ISC_STATUS* vector) {
+    static constexpr ISC_STATUS lostCodes[] = {
+        isc_network_error,      isc_net_read_err, isc_net_write_err, isc_net_connect_err,
+        isc_lost_db_connection, isc_att_shutdown, isc_shutdown,
+    };
+    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end;) {
+        if (*p == isc_arg_gds) {
+            if (std::find(std::begin(lostCodes), std::end(lostCodes), p[1]) != std::end(lostCodes))
+                return true;
+            p += 2;
+        } else if (*p == isc_arg_cstring) {
+            p += 3;
+        } else {
+            p += 2;
+        }
+    }
+    return false;
+}
+
+// Calls of the client library report into this status; check() turns an error into DbError.
+class Status final {
+public:
+    Status()
+        : m_status(master()->getStatus())
+        , m_wrapper(m_status) {}
+    ~Status() { m_status->dispose(); }
+    Q_DISABLE_COPY_MOVE(Status)
+
+    CheckStatusWrapper* ptr() { return &m_wrapper; }
+
+    [[nodiscard]] bool failed() const {
+        return (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+    }
+
+    [[nodiscard]] DbError error() {
+        char buffer[2048] = {};
+        master()->getUtilInterface()->formatStatus(buffer, sizeof buffer - 1, &m_wrapper);
+        QString message = platform::cp949::decode(QByteArrayView(buffer)).trimmed();
+        if (message.isEmpty())
+            message = QStringLiteral("Unknown database error");
+        return DbError(message, isLostConnection(m_wrapper.getErrors()));
+    }
+
+    void check() {
+        if (failed())
+            throw error();
+    }
+
+    void clear() { m_wrapper.init(); }
+
+private:
+    Firebird::IStatus* m_status;
+    CheckStatusWrapper m_wrapper;
+};
+
+// Owns one reference-counted interface of the client library.
+template <typename T> class Ref final {
+public:
+    Ref() = default;
+    explicit Ref(T* p)
+        : m_p(p) {}
+    ~Ref() { reset(); }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    Ref(Ref&& other) noexcept
+        : m_p(other.release()) {}
+    Ref& operator=(Ref&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
+
+    void reset(T* p = nullptr) {
+        if (m_p)
+            m_p->release();
+        m_p = p;
+    }
+    T* release() {
+        T* p = m_p;
+        m_p = nullptr;
+        return p;
+    }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+
+private:
+    T* m_p = nullptr;
+};
+
+struct XpbDisposer {
+    void operator()(Firebird::IXpbBuilder* builder) const { builder->dispose(); }
+};
+using XpbBuilder = std::unique_ptr<Firebird::IXpbBuilder, XpbDisposer>;
+
+XpbBuilder newXpb(Status& status, unsigned kind) {
+    XpbBuilder builder(master()->getUtilInterface()->getXpbBuilder(status.ptr(), kind, nullptr, 0));
+    status.check();
+    return builder;
+}
+
+void putString(Firebird::IXpbBuilder* builder, CheckStatusWrapper* status, unsigned char tag,
+               const QString& value) {
+    const QByteArray bytes = platform::cp949::encode(value);
+    builder->insertString(status, tag, bytes.constData());
+}
+
+// The output columns as the server describes them, rebuilt so that every column arrives as
+// nullable text: one simple row type for the whole program.
+struct TextRowLayout {
+    Ref<Firebird::IMessageMetadata> metadata;
+    QStringList names;
+    QList<unsigned> offsets;
+    QList<unsigned> nullOffsets;
+    unsigned length = 0;
+};
+
+TextRowLayout textRowLayout(Status& status, Firebird::IMessageMetadata* described) {
+    TextRowLayout layout;
+    const unsigned count = described->getCount(status.ptr());
+    status.check();
+    Ref<Firebird::IMetadataBuilder> builder(described->getBuilder(status.ptr()));
+    status.check();
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned type = described->getType(status.ptr(), i) & ~1u;
+        const unsigned ownLength = described->getLength(status.ptr(), i);
+        QString alias = QString::fromLatin1(described->getAlias(status.ptr(), i));
+        if (alias.isEmpty())
+            alias = QString::fromLatin1(described->getField(status.ptr(), i));
+        status.check();
+        const bool isText = type == SQL_TEXT || type == SQL_VARYING;
+        builder->setType(status.ptr(), i, SQL_VARYING + 1);
+        builder->setSubType(status.ptr(), i, 0);
+        builder->setScale(status.ptr(), i, 0);
+        builder->setCharSet(status.ptr(), i, 0);
+        builder->setLength(status.ptr(), i, isText ? std::max(ownLength, 1u) : numberTextLength);
+        status.check();
+        layout.names.append(alias);
+    }
+    layout.metadata.reset(builder->getMetadata(status.ptr()));
+    status.check();
+    layout.length = layout.metadata->getMessageLength(status.ptr());
+    for (unsigned i = 0; i < count; ++i) {
+        layout.offsets.append(layout.metadata->getOffset(status.ptr(), i));
+        layout.nullOffsets.append(layout.metadata->getNullOffset(status.ptr(), i));
+    }
+    status.check();
+    return layout;
+}
+
+QList<Value> decodeRow(const TextRowLayout& layout, const QByteArray& buffer) {
+    QList<Value> row;
+    row.reserve(layout.names.size());
+    const char* base = buffer.constData();
+    for (qsizetype i = 0; i < layout.names.size(); ++i) {
+        const auto isNull = *reinterpret_cast<const short*>(base + layout.nullOffsets[i]);
+        if (isNull) {
+            row.append(Value());
+            continue;
+        }
+        const char* field = base + layout.offsets[i];
+        const auto size = *reinterpret_cast<const ISC_USHORT*>(field);
+        row.append(Value(platform::cp949::decode(QByteArrayView(field + 2, size))));
+    }
+    return row;
+}
+
+} // namespace
+
+struct Connection::Private {
+    Ref<Firebird::IAttachment> attachment;
+    Ref<Firebird::ITransaction> transaction;
+
+    void requireConnection() const {
+        if (!attachment)
+            throw DbError(QStringLiteral("Not connected to the database"));
+    }
+
+    // After the link to the server is lost, the transaction cannot be ended on the server; it
+    // is dropped here, so that the next piece of work reports the real failure again.
+    void noteFailure(const DbError& error) {
+        if (error.connectionLost())
+            transaction.reset();
+    }
+
+    Firebird::ITransaction* ensureTransaction(Connection& self) {
+        if (!transaction)
+            self.startTransaction();
+        return transaction.get();
+    }
+};
+
+Connection::Connection()
+    : d(std::make_unique<Private>()) {}
+
+Connection::~Connection() {
+    disconnect();
+}
+
+void Connection::connect(const ConnectionSettings& settings) {
+    disconnect();
+    Status status;
+    const XpbBuilder dpb = newXpb(status, Firebird::IXpbBuilder::DPB);
+    putString(dpb.get(), status.ptr(), isc_dpb_user_name, settings.user);
+    putString(dpb.get(), status.ptr(), isc_dpb_password, settings.password);
+    dpb->insertInt(status.ptr(), isc_dpb_connect_timeout, settings.connectTimeoutSeconds);
+    status.check();
+
+    const QByteArray target =
+        platform::cp949::encode(QString(settings.host.trimmed() + u':' + settings.database));
+    Ref<Firebird::IProvider> provider(master()->getDispatcher());
+    Firebird::IAttachment* attachment =
+        provider->attachDatabase(status.ptr(), target.constData(),
+                                 dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
+    status.check();
+    d->attachment.reset(attachment);
+}
+
+void Connection::disconnect() noexcept {
+    Status status;
+    if (d->transaction) {
+        d->transaction->rollback(status.ptr());
+        if (!status.failed())
+            d->transaction.release(); // rollback() released it
+        d->transaction.reset();
+        status.clear();
+    }
+    if (d->attachment) {
+        d->attachment->detach(status.ptr());
+        if (!status.failed())
+            d->attachment.release(); // detach() released it
+        d->attachment.reset();
+    }
+}
+
+bool Connection::isConnected() const {
+    return static_cast<bool>(d->attachment);
+}
+
+bool Connection::inTransaction() const {
+    return static_cast<bool>(d->transaction);
+}
+
+void Connection::startTransaction() {
+    d->requireConnection();
+    if (d->transaction)
+        throw DbError(QStringLiteral("A transaction is already open"));
+    Status status;
+    const XpbBuilder tpb = newXpb(status, Firebird::IXpbBuilder::TPB);
+    tpb->insertTag(status.ptr(), isc_tpb_write);
+    tpb->insertTag(status.ptr(), isc_tpb_read_committed);
+    tpb->insertTag(status.ptr(), isc_tpb_rec_version);
+    tpb->insertTag(status.ptr(), isc_tpb_wait);
+    tpb->insertInt(status.ptr(), isc_tpb_lock_timeout, lockTimeoutSeconds);
+    Firebird::ITransaction* transaction = d->attachment->startTransaction(
+        status.ptr(), tpb->getBufferLength(status.ptr()), tpb->getBuffer(status.ptr()));
+    status.check();
+    d->transaction.reset(transaction);
+}
+
+void Connection::commit() {
+    d->requireConnection();
+    if (!d->transaction)
+        return;
+    Status status;
+    d->transaction->commit(status.ptr());
+    if (status.failed()) {
+        DbError error = status.error();
+        d->noteFailure(error);
+        throw error;
+    }
+    d->transaction.release(); // commit() released it
+}
+
+void Connection::rollback() {
+    if (!d->transaction)
+        return;
+    Status status;
+    d->transaction->rollback(status.ptr());
+    if (status.failed()) {
+        // A transaction that cannot be rolled back is gone with its connection; forget it.
+        DbError error = status.error();
+        d->transaction.reset();
+        throw error;
+    }
+    d->transaction.release(); // rollback() released it
+}
+
+void Connection::execute(const QString& sql) {
+    d->requireConnection();
+    Firebird::ITransaction* transaction = d->ensureTransaction(*this);
+    const QByteArray text = platform::cp949::encode(sql);
+    Status status;
+    d->attachment->execute(status.ptr(), transaction, static_cast<unsigned>(text.size()),
+                           text.constData(), sqlDialect, nullptr, nullptr, nullptr, nullptr);
+    if (status.failed()) {
+        DbError error = status.error();
+        d->noteFailure(error);
+        throw error;
+    }
+}
+
+ResultSet Connection::query(const QString& sql) {
+    d->requireConnection();
+    Firebird::ITransaction* transaction = d->ensureTransaction(*this);
+    const QByteArray text = platform::cp949::encode(sql);
+    Status status;
+    try {
+        Ref<Firebird::IStatement> statement(d->attachment->prepare(
+            status.ptr(), transaction, static_cast<unsigned>(text.size()), text.constData(),
+            sqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        status.check();
+        Ref<Firebird::IMessageMetadata> described(statement->getOutputMetadata(status.ptr()));
+        status.check();
+        const TextRowLayout layout = textRowLayout(status, described.get());
+
+        Ref<Firebird::IResultSet> cursor(statement->openCursor(status.ptr(), transaction, nullptr,
+                                                               nullptr, layout.metadata.get(), 0));
+        status.check();
+        QList<QList<Value>> rows;
+        QByteArray buffer(static_cast<qsizetype>(layout.length), Qt::Uninitialized);
+        while (cursor->fetchNext(status.ptr(), buffer.data()) == Firebird::IStatus::RESULT_OK)
+            rows.append(decodeRow(layout, buffer));
+        status.check();
+        cursor->close(status.ptr());
+        if (!status.failed())
+            cursor.release(); // close() released it
+        status.check();
+        return ResultSet(layout.names, std::move(rows));
+    } catch (const DbError& error) {
+        d->noteFailure(error);
+        throw;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace db {
+
+// One field of a fetched row. The server delivers every column as text: numbers in decimal
+// ("8000.00"), CHAR columns blank-padded ("4 ").
+class Value final {
+public:
+    Value() = default;
+    explicit Value(QString text)
+        : m_text(std::move(text)) {}
+
+    [[nodiscard]] bool isNull() const { return !m_text.has_value(); }
+    // The text as stored; empty for NULL.
+    [[nodiscard]] QString toString() const { return m_text.value_or(QString()); }
+    // The text with surrounding blanks removed (CHAR padding).
+    [[nodiscard]] QString trimmed() const { return toString().trimmed(); }
+    // A whole number; nullopt for NULL or a text that is not one. A decimal with zero
+    // fraction ("3.00") counts as whole.
+    [[nodiscard]] std::optional<qint64> toInteger() const;
+    // A decimal number; nullopt for NULL or a text that is not one.
+    [[nodiscard]] std::optional<double> toNumeric() const;
+
+private:
+    std::optional<QString> m_text;
+};
+
+// All rows of a query, fetched at once. Fields are found by name regardless of letter case.
+class ResultSet final {
+public:
+    ResultSet() = default;
+    ResultSet(QStringList columns, QList<QList<Value>> rows);
+
+    [[nodiscard]] const QStringList& columns() const { return m_columns; }
+    [[nodiscard]] qsizetype rowCount() const { return m_rows.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_rows.isEmpty(); }
+    [[nodiscard]] std::optional<int> columnIndex(QStringView name) const;
+
+    [[nodiscard]] const Value& value(qsizetype row, int column) const;
+    // Throws DbError when the statement has no such column.
+    [[nodiscard]] const Value& field(qsizetype row, QStringView name) const;
+
+private:
+    QStringList m_columns;
+    QList<QList<Value>> m_rows;
+};
+
+} // namespace db

@@ -1,0 +1,38 @@
+#include "db/Transaction.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+namespace db {
+
+void commitBeforeRead(Connection& connection) {
+    if (connection.inTransaction())
+        connection.commit();
+}
+
+ResultSet firstRead(Connection& connection, const QString& sql) {
+    commitBeforeRead(connection);
+    return connection.query(sql);
+}
+
+void inWriteTransaction(Connection& connection, const std::function<void()>& work) {
+    if (!connection.inTransaction())
+        connection.startTransaction();
+    try {
+        work();
+        connection.commit();
+    } catch (...) {
+        try {
+            connection.rollback();
+        } catch (const DbError&) {
+            // The original failure is the one worth reporting.
+        }
+        throw;
+    }
+}
+
+void executeWrite(Connection& connection, const QString& sql) {
+    inWriteTransaction(connection, [&] { connection.execute(sql); });
+}
+
+} // namespace db

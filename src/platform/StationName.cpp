@@ -1,0 +1,11 @@
+#include "platform/StationName.h"
+
+#include <QSysInfo>
+
+namespace platform {
+
+QString computerName() {
+    return QSysInfo::machineHostName();
+}
+
+} // namespace platform

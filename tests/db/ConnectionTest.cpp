@@ -1,0 +1,144 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+
+#include "TcpRelay.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+using namespace db;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { testdb::connectEmpty(connection); }
+
+    Connection connection;
+};
+
+quint16 serverPort() {
+    return testdb::serverName().section(u'/', 1).toUShort();
+}
+
+} // namespace
+
+// Charset NONE: the database holds the code page 949 bytes, and the text comes back equal.
+TEST_F(ConnectionTest, HangulCrossesTheBoundaryAsCodePage949Bytes) {
+    const QString name = QStringLiteral("똠양꿍 (매운맛)");
+    executeWrite(connection,
+                 u"insert into ti_master (tbl_no, tbl_nm) values ('0001', '" + name + u"')");
+
+    const ResultSet rows = firstRead(
+        connection,
+        QStringLiteral(
+            "select tbl_nm, octet_length(tbl_nm) bytes, ascii_val(substring(tbl_nm from 1 for 1)) "
+            "first_byte from ti_master"));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.field(0, u"TBL_NM").toString(), name);
+    EXPECT_EQ(rows.field(0, u"bytes").toInteger(), 15);        // 6 syllables x 2 bytes + 3
+    EXPECT_EQ(rows.field(0, u"first_byte").toInteger(), 0x8c); // 똠 = 8C 63
+}
+
+TEST_F(ConnectionTest, FieldsByNameRegardlessOfCaseAsTextIntegerAndNumeric) {
+    executeWrite(
+        connection,
+        QStringLiteral("insert into os_order (sal_ymd, sal_seq, tbl_sal_seq, seq_no, prod_cd, qty, "
+                       "unit_price, "
+                       "pos_no) values ('20240131', '7', '001', '001', 'P1', -2, 8000.5, '2')"));
+    const ResultSet rows = firstRead(
+        connection,
+        QStringLiteral("select sal_seq, qty, unit_price, pos_no, cast(null as varchar(5)) nothing, "
+                       "sum(qty) over () total from os_order"));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.field(0, u"Sal_Seq").toString(), QStringLiteral("7     ")); // CHAR(6)
+    EXPECT_EQ(rows.field(0, u"sal_seq").trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(rows.field(0, u"QTY").toInteger(), -2);
+    EXPECT_EQ(rows.field(0, u"unit_price").toString(), QStringLiteral("8000.50"));
+    EXPECT_EQ(rows.field(0, u"unit_price").toNumeric(), 8000.5);
+    EXPECT_EQ(rows.field(0, u"unit_price").toInteger(), std::nullopt);
+    EXPECT_EQ(rows.field(0, u"pos_no").toInteger(), 2); // "2 " from CHAR(2)
+    EXPECT_TRUE(rows.field(0, u"NOTHING").isNull());
+    EXPECT_EQ(rows.field(0, u"nothing").toString(), QString());
+    EXPECT_EQ(rows.field(0, u"Total").toInteger(), -2);
+    EXPECT_THROW((void)rows.field(0, u"no_such_column"), DbError);
+}
+
+TEST_F(ConnectionTest, ErrorsCarryTheServersMessage) {
+    try {
+        (void)connection.query(QStringLiteral("select * from no_such_table"));
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Table unknown")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_TABLE")));
+        EXPECT_FALSE(error.connectionLost());
+    }
+    // The connection is still usable after a failed statement.
+    connection.rollback();
+    EXPECT_EQ(firstRead(connection, QStringLiteral("select 1 one from rdb$database"))
+                  .field(0, u"one")
+                  .toInteger(),
+              1);
+}
+
+TEST(ConnectionFailure, NothingListeningFailsFastWithAClearError) {
+    // A port that was free a moment ago: nothing listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    ConnectionSettings settings = testdb::settings();
+    settings.host = u"127.0.0.1/" + QString::number(port);
+    Connection connection;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        connection.connect(settings);
+        FAIL() << "connected to nothing";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("127.0.0.1")))
+            << error.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_THROW((void)connection.query(QStringLiteral("select 1 from rdb$database")), DbError);
+}
+
+TEST(ConnectionFailure, WrongPasswordIsRefused) {
+    ConnectionSettings settings = testdb::settings();
+    settings.password = QStringLiteral("wrong");
+    Connection connection;
+    EXPECT_THROW(connection.connect(settings), DbError);
+    EXPECT_FALSE(connection.isConnected());
+}
+
+// The server goes away in the middle of the work: each statement then fails with an error
+// that says so, nothing crashes or hangs, and the open transaction is let go.
+TEST(ConnectionFailure, ServerGoingAwayTurnsIntoErrors) {
+    TcpRelay relay(QStringLiteral("127.0.0.1"), serverPort());
+    ConnectionSettings settings = testdb::settings();
+    settings.host = u"127.0.0.1/" + QString::number(relay.port());
+    Connection connection;
+    connection.connect(settings);
+    (void)firstRead(connection, QStringLiteral("select 1 from rdb$database"));
+    ASSERT_TRUE(connection.inTransaction());
+
+    relay.cut();
+    try {
+        (void)connection.query(QStringLiteral("select 1 from rdb$database"));
+        FAIL() << "no error after the server went away";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.connectionLost()) << error.message().toStdString();
+        EXPECT_FALSE(error.message().isEmpty());
+    }
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_THROW(firstRead(connection, QStringLiteral("select 1 from rdb$database")), DbError);
+    connection.disconnect();
+    EXPECT_FALSE(connection.isConnected());
+}

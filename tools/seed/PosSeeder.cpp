@@ -1,0 +1,389 @@
+#include "PosSeeder.h"
+
+#include "db/Connection.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+namespace seed {
+
+namespace {
+
+using db::sql::quoted;
+
+struct Product {
+    const char16_t* code;
+    const char16_t* name;
+    int price;
+    bool drink;
+    QList<const char16_t*> components; // a set menu's parts
+};
+
+const QList<Product>& menu() {
+    static const QList<Product> products = {
+        {u"P0001", u"김치찌개", 8000, false, {}},
+        {u"P0002", u"된장찌개", 8000, false, {}},
+        {u"P0003", u"똠양꿍", 12000, false, {}},
+        {u"P0004", u"비빔밥", 9000, false, {}},
+        {u"P0005", u"불고기 정식", 13000, false, {u"공기밥", u"미역국", u"오늘의 반찬"}},
+        {u"P0006", u"떡볶이", 5000, false, {}},
+        {u"P0007", u"해물라면", 6500, false, {}},
+        {u"P0008", u"참치김밥", 4500, false, {}},
+        {u"P0009", u"돈가스 세트", 11000, false, {u"돈가스", u"우동", u"샐러드"}},
+        {u"P0010", u"물냉면", 9000, false, {}},
+        {u"P0011", u"제육볶음", 9500, false, {}},
+        {u"P0012", u"뚝배기 불고기", 10000, false, {}},
+        {u"P0101", u"콜라", 2000, true, {}},
+        {u"P0102", u"사이다", 2000, true, {}},
+        {u"P0103", u"생맥주 500cc", 4500, true, {}},
+    };
+    return products;
+}
+
+const QList<const char16_t*>& messagesText() {
+    static const QList<const char16_t*> texts = {u"덜 맵게 해주세요", u"곱빼기", u"포장",
+                                                 u"오이 빼주세요", u"아기 의자 필요"};
+    return texts;
+}
+
+constexpr int tableCount = 20;
+
+QString pad(int number, int width) {
+    return QString::number(number).rightJustified(width, u'0');
+}
+
+// Statements are sent in blocks, so that a day of 100,000 lines loads in seconds.
+class BatchWriter final {
+public:
+    explicit BatchWriter(db::Connection& connection)
+        : m_connection(connection) {}
+
+    void add(const QString& statement) {
+        // A statement text may hold 64 KB; Hangul takes two bytes each.
+        if (m_bytes + statement.size() * 2 > 48000)
+            flush();
+        m_block += statement + u";\n";
+        m_bytes += statement.size() * 2 + 2;
+    }
+
+    void flush() {
+        if (m_block.isEmpty())
+            return;
+        m_connection.execute(u"execute block as begin\n" + m_block + u"end");
+        m_block.clear();
+        m_bytes = 0;
+    }
+
+private:
+    db::Connection& m_connection;
+    QString m_block;
+    qsizetype m_bytes = 0;
+};
+
+QString values(std::initializer_list<QString> items) {
+    QStringList list(items);
+    return u"values (" + list.join(u", ") + u')';
+}
+
+QString q(const QString& text) {
+    return quoted(text);
+}
+
+QString num(qint64 value) {
+    return QString::number(value);
+}
+
+class DayWriter final {
+public:
+    DayWriter(db::Connection& connection, const Options& options)
+        : m_out(connection)
+        , m_options(options)
+        , m_random(options.randomSeed)
+        , m_date(QDate::fromString(options.businessDate, u"yyyyMMdd")) {}
+
+    Summary write() {
+        writeStore();
+        const int total = m_options.lines;
+        // The day begins at 10:00; sales follow each other evenly until shortly before now.
+        while (m_summary.lines < total)
+            writeSale(total);
+        markWaiting();
+        m_out.flush();
+        return m_summary;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(int percent) { return pick(1, 100) <= percent; }
+
+    // Seconds between two sales: a day of any size fits between 10:00 and about 22:00.
+    int saleSpacing() const { return std::clamp(43200 * 3 / m_options.lines, 1, 45); }
+
+    QString timeText(int secondsAfterOpening) const {
+        return QDateTime(m_date, QTime(10, 0))
+            .addSecs(secondsAfterOpening)
+            .toString(u"yyyy-MM-dd HH:mm:ss");
+    }
+
+    void writeStore() {
+        const QString day = q(m_options.businessDate);
+        const QString previous = q(m_date.addDays(-1).toString(u"yyyyMMdd"));
+        m_out.add(u"insert into oc_register (sal_ymd, pos_no, oc_gb, reg_dt) " +
+                  values({previous, q(QStringLiteral("01")), q(QStringLiteral("1")),
+                          q(timeText(-86400 - 600))}));
+        m_out.add(u"insert into oc_register (sal_ymd, pos_no, oc_gb, reg_dt) " +
+                  values({previous, q(QStringLiteral("01")), q(QStringLiteral("2")),
+                          q(timeText(-86400 + 43200))}));
+        for (const char* pos : {"01", "02"})
+            m_out.add(u"insert into oc_register (sal_ymd, pos_no, oc_gb, reg_dt) " +
+                      values({day, q(QLatin1StringView(pos)), q(QStringLiteral("1")),
+                              q(timeText(-600))}));
+
+        m_out.add(u"insert into ti_master (tbl_no, tbl_nm) " +
+                  values({q(QStringLiteral("0000")), q(QStringLiteral("포장"))}));
+        for (int t = 1; t <= tableCount; ++t) {
+            m_out.add(u"insert into ti_master (tbl_no, tbl_nm) " +
+                      values({q(pad(t, 4)), q(u"홀 " + pad(t, 2))}));
+            m_out.add(u"insert into ti_table_kiosk (page_no, tbl_nm) " +
+                      values({num(1), q(pad(t, 3))}));
+        }
+
+        for (const Product& product : menu()) {
+            if (product.drink) {
+                m_out.add(u"insert into ss_brontix_device (kpc_name, prod_cd) " +
+                          values({q(m_options.station), q(QString::fromUtf16(product.code))}));
+            } else {
+                m_out.add(u"insert into ss_brontix_device (kpc_name, prod_cd) " +
+                          values({q(QLatin1StringView(otherStation)),
+                                  q(QString::fromUtf16(product.code))}));
+            }
+        }
+    }
+
+    void writeSale(int totalLines) {
+        ++m_summary.sales;
+        const int saleNo = m_summary.sales;
+        const QString salSeq = pad(saleNo, 4);
+        const bool postpaid = chance(30);
+        const int table = postpaid || chance(40) ? pick(1, tableCount) : 0;
+        const int saleTime = saleNo * saleSpacing() + pick(0, saleSpacing());
+        const QString posNo = postpaid ? QStringLiteral("02") : QStringLiteral("01");
+        const int orderNo = saleNo;
+        const QString waitNo = pad(saleNo, 4);
+        const QString day = q(m_options.businessDate);
+        const QString key = day + u", " + q(salSeq);
+
+        m_out.add(u"insert into os_order_h (sal_ymd, sal_seq, tbl_no, pos_no, upd_dt, buff_sw, "
+                  u"pay_sw, server_flag) " +
+                  values({day, q(salSeq), q(pad(table, 4)), q(posNo), q(timeText(saleTime)),
+                          q(QStringLiteral("2")), q(postpaid ? u"0"_qs : u"1"_qs),
+                          num(postpaid ? 1 : 0)}));
+        m_sales.append({salSeq, postpaid});
+
+        int lineNo = 0;
+        qint64 total = 0;
+        const int batches = postpaid ? pick(1, 3) : 1;
+        for (int batch = 1; batch <= batches && m_summary.lines < totalLines; ++batch) {
+            const QString tblSalSeq = pad(batch, 3);
+            const int batchTime = saleTime + (batch - 1) * 600;
+            const int items = pick(1, 4);
+            for (int i = 0; i < items && m_summary.lines < totalLines; ++i) {
+                const Product& product = menu()[pick(0, int(menu().size()) - 1)];
+                const int qty = pick(1, 3);
+                QString ordGb;
+                if (!product.components.isEmpty())
+                    ordGb = chance(20) ? QStringLiteral("Z") : QStringLiteral("S");
+                else if (!postpaid && chance(10))
+                    ordGb = QStringLiteral("T");
+                ++lineNo;
+                total += qty * product.price;
+                const bool toKitchen = !(postpaid && chance(5)); // order_no 0: not sent
+                writeLine(key, tblSalSeq, lineNo, product, qty, ordGb, posNo, timeText(batchTime),
+                          toKitchen ? orderNo : 0, waitNo, postpaid, u""_qs);
+                if (!product.components.isEmpty())
+                    writeComponents(key, tblSalSeq, lineNo, product, qty, posNo, table,
+                                    timeText(batchTime), postpaid);
+                if (chance(3) && m_summary.lines < totalLines) {
+                    ++lineNo;
+                    writeLine(key, tblSalSeq, lineNo, product, -1, ordGb, posNo,
+                              timeText(batchTime + 300), orderNo, waitNo, postpaid, u"04"_qs);
+                    ++m_summary.returns;
+                }
+            }
+            if (chance(20)) {
+                m_out.add(u"insert into os_order_msg (sal_ymd, sal_seq, tbl_sal_seq, msg) " +
+                          values({day, q(salSeq), q(tblSalSeq),
+                                  q(QString::fromUtf16(
+                                      messagesText()[pick(0, int(messagesText().size()) - 1)]))}));
+                ++m_summary.messages;
+            }
+        }
+
+        if (!postpaid) {
+            const QString billNo = m_options.businessDate + posNo + pad(saleNo, 6) + u"-01";
+            const bool cancelled = chance(2);
+            m_out.add(u"insert into os_pay (sal_ymd, sal_seq, pay_seq, bill_no, pay_amt, "
+                      u"cancel_yn) " +
+                      values({day, q(salSeq), num(1), q(billNo), num(total),
+                              q(cancelled ? u"Y"_qs : u"N"_qs)}));
+            m_out.add(u"insert into os_master (sal_ymd, sal_seq, pos_no, tot_amt, upd_dt, "
+                      u"clr_cd) " +
+                      values({day, q(salSeq), q(posNo), num(total), q(timeText(saleTime)),
+                              q(cancelled ? u"1"_qs : QString())}));
+        }
+        if (table > 0 || chance(10)) {
+            m_out.add(u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, tbl_nm, "
+                      u"reg_dt, vacancy) " +
+                      values({day, q(waitNo), q(salSeq), table > 0 ? q(pad(table, 4)) : u"null"_qs,
+                              table > 0 ? q(u"홀 " + pad(table, 2)) : u"''"_qs,
+                              q(timeText(saleTime)), q(u"Y"_qs)}));
+            ++m_summary.tableTags;
+        }
+    }
+
+    void writeLine(const QString& key, const QString& tblSalSeq, int lineNo, const Product& product,
+                   int signedQty, const QString& ordGb, const QString& posNo, const QString& updDt,
+                   int orderNo, const QString& waitNo, bool postpaid, const QString& clrCd) {
+        m_out.add(u"insert into os_order (sal_ymd, sal_seq, tbl_sal_seq, seq_no, ord_gb, prod_cd, "
+                  u"qty, unit_price, amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, "
+                  u"pay_sw, order_seq, order_no, wait_no, bill_no) " +
+                  values({key, q(tblSalSeq), q(pad(lineNo, 3)), q(ordGb),
+                          q(QString::fromUtf16(product.code)), num(signedQty), num(product.price),
+                          num(qint64(signedQty) * product.price),
+                          num(qint64(signedQty) * product.price / 11), q(posNo),
+                          q(updDt.mid(11, 8)), q(clrCd), q(QString::fromUtf16(product.name)),
+                          q(updDt), q(postpaid ? u"0"_qs : u"1"_qs), num(lineNo), num(orderNo),
+                          q(waitNo), q(u"4"_qs)}));
+        ++m_summary.lines;
+    }
+
+    void writeComponents(const QString& key, const QString& tblSalSeq, int lineNo,
+                         const Product& product, int qty, const QString& posNo, int table,
+                         const QString& updDt, bool postpaid) {
+        int click = 0;
+        for (const char16_t* part : product.components) {
+            ++click;
+            m_out.add(u"insert into os_order_setitem (sal_ymd, sal_seq, tbl_sal_seq, seq_no, "
+                      u"click_no, tbl_no, prod_cd, prod_i_cd, prod_nm, qty, pos_no, ord_time, "
+                      u"kic_send_nm, upd_dt, pay_sw, order_seq, ord_gb) " +
+                      values({key, q(tblSalSeq), q(pad(lineNo, 3)), num(click), q(pad(table, 4)),
+                              q(QString::fromUtf16(product.code)),
+                              q(QString::fromUtf16(product.code) + u'-' + QString::number(click)),
+                              q(QString::fromUtf16(part)), num(qty), q(posNo), q(updDt.mid(11, 8)),
+                              q(QString::fromUtf16(part)), q(updDt),
+                              q(postpaid ? u"0"_qs : u"1"_qs), num(lineNo), q(u"N"_qs)}));
+            ++m_summary.setComponents;
+        }
+    }
+
+    // Every sale was written as finished for the kitchen; the latest ones are turned back into
+    // waiting sales (lines pending, table tags open), and a few of those have single items done.
+    // The finished ones get their kitchen history.
+    void markWaiting() {
+        m_out.flush();
+        const QString day = q(m_options.businessDate);
+        const int waiting = std::min<int>(m_options.waitingSales, int(m_sales.size()));
+        for (int i = 0; i < int(m_sales.size()); ++i) {
+            const QString where =
+                u" where sal_ymd = " + day + u" and sal_seq = " + q(m_sales[i].salSeq);
+            if (i >= int(m_sales.size()) - waiting) {
+                m_out.add(u"update os_order_h set buff_sw = '0'" + where);
+                m_out.add(u"update os_order set bill_no = ''" + where);
+                m_out.add(u"update os_table_tag set vacancy = 'N'" + where);
+                if (chance(25))
+                    m_out.add(u"update os_order set bill_no = '2'" + where +
+                              u" and seq_no = '001' and clr_cd = ''");
+                ++m_summary.waitingSales;
+            } else if (chance(3)) {
+                // Deleted in the kitchen: finished, but without history.
+                m_out.add(u"update os_order set bill_no = '3'" + where);
+            } else {
+                m_out.add(u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, "
+                          u"tbl_sal_seq, ord_gb, prod_cd, qty, unit_price, amt, vat, pos_no, "
+                          u"ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, order_seq, order_no, "
+                          u"wait_no, k_reg_dt, k_upd_dt) select " +
+                          q(db::sql::stationNameForWrite(m_options.station)) +
+                          u", sal_ymd, sal_seq, tbl_sal_seq, ord_gb, prod_cd, qty, unit_price, "
+                          u"amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, "
+                          u"order_seq, order_no, wait_no, substring(cast(cast(upd_dt as "
+                          u"timestamp) + 0.0069 as varchar(32)) from 1 for 19), '' from "
+                          u"os_order" +
+                          where);
+            }
+        }
+        // Two guests wait for a table.
+        for (int g = 1; g <= 2; ++g) {
+            m_out.add(u"insert into os_table_tag (sal_ymd, wait_no, tbl_nm, reg_dt, vacancy) " +
+                      values({day, q(u"W" + pad(g, 3)), u"''"_qs,
+                              q(timeText(m_summary.sales * saleSpacing() + g * 60)), q(u"N"_qs)}));
+            ++m_summary.tableTags;
+        }
+    }
+
+    struct Sale {
+        QString salSeq;
+        bool postpaid;
+    };
+
+    BatchWriter m_out;
+    const Options& m_options;
+    std::mt19937 m_random;
+    QDate m_date;
+    Summary m_summary;
+    QList<Sale> m_sales;
+};
+
+} // namespace
+
+QStringList drinkProducts() {
+    QStringList codes;
+    for (const Product& product : menu()) {
+        if (product.drink)
+            codes.append(QString::fromUtf16(product.code));
+    }
+    return codes;
+}
+
+void emptyPosTables(db::Connection& connection) {
+    static const char* const tables[] = {
+        "oc_register",
+        "ti_master",
+        "os_order_h",
+        "os_order",
+        "os_order_setitem",
+        "os_order_msg",
+        "os_pay",
+        "os_master",
+        "os_table_tag",
+        "ti_table_kiosk",
+        "os_order_kitchen_history",
+        "os_order_set_kitchen_history",
+        "ss_option_kitchen",
+        "ss_brontix_device",
+    };
+    db::inWriteTransaction(connection, [&] {
+        for (const char* table : tables)
+            connection.execute(u"delete from " + QString::fromLatin1(table));
+    });
+}
+
+Summary seedBusinessDay(db::Connection& connection, const Options& options) {
+    if (options.lines < minLines || options.lines > maxLines)
+        throw std::invalid_argument("the number of lines must be between 10 and 100000");
+    if (!QDate::fromString(options.businessDate, u"yyyyMMdd").isValid())
+        throw std::invalid_argument("the business date must be yyyymmdd");
+    if (options.emptyFirst)
+        emptyPosTables(connection);
+    Summary summary;
+    db::inWriteTransaction(connection, [&] { summary = DayWriter(connection, options).write(); });
+    return summary;
+}
+
+} // namespace seed

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+// Writes a realistic POS business day into the database: the store opening, the tables, sales
+// with headers, payments and sale masters, order lines with set components, cook messages,
+// returns, kiosk table tags, and stations with excluded products. The demo, the tests and the
+// benchmarks all build their data with it. The same options give the same rows.
+namespace seed {
+
+struct Options {
+    QString businessDate;  // "yyyymmdd"
+    int lines = 200;       // os_order rows to write, 10 .. 100000
+    QString station;       // this kitchen PC: drinks are excluded for it
+    int waitingSales = 12; // the latest sales still wait for the kitchen
+    unsigned randomSeed = 20240131;
+    bool emptyFirst = true; // empty every POS table before writing
+};
+
+struct Summary {
+    int sales = 0;
+    int lines = 0;
+    int waitingSales = 0;
+    int setComponents = 0;
+    int returns = 0;
+    int messages = 0;
+    int tableTags = 0;
+};
+
+inline constexpr int minLines = 10;
+inline constexpr int maxLines = 100000;
+
+// The products that no kitchen shows (drinks) and the second station's name, for callers that
+// build on the seeded day.
+QStringList drinkProducts();
+inline constexpr auto otherStation = "BAR-PC";
+
+// Throws std::invalid_argument for a line count out of range, db::DbError on a database error
+// (the day is then rolled back as a whole).
+Summary seedBusinessDay(db::Connection& connection, const Options& options);
+
+void emptyPosTables(db::Connection& connection);
+
+} // namespace seed
