@@ -60,8 +60,11 @@ CONF
 }
 
 schema_complete() {
-    # The last statement of the schema script creates this marker table.
-    echo "select count(*) from SCHEMA_READY;" | isql_remote "127.0.0.1/$PORT:qpax_svr" >/dev/null 2>&1
+    # The database was built from this very schema script (a changed script rebuilds it), and
+    # completely: the script's last statement creates the marker table.
+    [[ -f $DB && "$(cat "$ROOT/data/schema.sha" 2>/dev/null)" == "$(sha1sum <"$SCHEMA")" ]] &&
+        echo "select count(*) from SCHEMA_READY;" |
+        isql_remote "127.0.0.1/$PORT:qpax_svr" >/dev/null 2>&1
 }
 
 create_database() {
@@ -72,6 +75,7 @@ create_database() {
     echo "create database '127.0.0.1/$PORT:$tmp' page_size 8192; commit;" | isql_remote >/dev/null
     isql_remote -bail "127.0.0.1/$PORT:$tmp" -i "$SCHEMA" >/dev/null
     mv -f "$tmp" "$DB"
+    sha1sum <"$SCHEMA" >"$ROOT/data/schema.sha"
     log "database qpax_svr created"
 }
 
