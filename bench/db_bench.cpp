@@ -13,14 +13,12 @@
 // refresh stands on, and fetching a business day's lines as text shows the per-row cost.
 namespace {
 
-QString server()
-{
+QString server() {
     const QString configured = qEnvironmentVariable("PLENVO_TEST_SERVER");
     return configured.isEmpty() ? QStringLiteral("127.0.0.1/3057") : configured;
 }
 
-void trivialStatement(benchmark::State& state)
-{
+void trivialStatement(benchmark::State& state) {
     db::Connection connection;
     connection.connect(app::posConnectionSettings(server()));
     for (auto _ : state)
@@ -29,8 +27,7 @@ void trivialStatement(benchmark::State& state)
 }
 BENCHMARK(trivialStatement)->Unit(benchmark::kMicrosecond);
 
-void fetchLines(benchmark::State& state)
-{
+void fetchLines(benchmark::State& state) {
     db::Connection connection;
     connection.connect(app::posConnectionSettings(server()));
     seed::Options options;
@@ -50,8 +47,7 @@ BENCHMARK(fetchLines)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
