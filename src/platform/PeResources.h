@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace platform {
+
+// The resources of a Windows library (PE/COFF image), read from the file itself: no Windows
+// loader, any platform. Only what the program needs: a resource found by the name of its type
+// and its own name (both matched regardless of letter case, as Windows does), first language.
+// Every offset is checked, so a damaged or foreign file gives an error, never a crash.
+class PeResources final {
+public:
+    struct Found {
+        std::optional<QByteArray> data; // nullopt when not found
+        QString error;                  // why not; empty when found
+    };
+
+    // Reads the whole file ("loads the library"). A file that cannot be read or is not a PE
+    // image gives an object whose error() says so and that finds nothing.
+    static PeResources load(const QString& path);
+    // The same for an image already in memory.
+    static PeResources fromBytes(QByteArray image);
+
+    [[nodiscard]] bool isLoaded() const { return m_error.isEmpty(); }
+    [[nodiscard]] const QString& error() const { return m_error; }
+
+    [[nodiscard]] Found find(QStringView typeName, QStringView name) const;
+
+private:
+    PeResources() = default;
+
+    QByteArray m_image;
+    QString m_error;
+    quint32 m_resourceOffset = 0; // file offset of the resource directory
+    quint32 m_resourceRva = 0;
+    quint32 m_resourceSize = 0;
+    struct Section {
+        quint32 virtualAddress;
+        quint32 virtualSize;
+        quint32 rawOffset;
+        quint32 rawSize;
+    };
+    QList<Section> m_sections;
+
+    [[nodiscard]] std::optional<quint32> fileOffset(quint32 rva) const;
+};
+
+} // namespace platform
