@@ -4,13 +4,22 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "platform/MessageSink.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 // Until the order board exists, the program shows what the foundation can tell: the server
 // from Config.Ini, whether the POS database answers, and the business date.
 int main(int argc, char* argv[]) {
+    // A second copy ends at once, before anything is set up or shown, and leaves the running
+    // one alone.
+    const platform::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(),
+                                            QDir::tempPath());
+    if (!instance.isFirst())
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Plenvo"));
 
