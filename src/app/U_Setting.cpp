@@ -1,0 +1,97 @@
+#include "app/U_Setting.h"
+
+#include "app/ServerConnection.h"
+#include "app/U_IniInfo.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "platform/MessageSink.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QFont gulimChe(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("굴림체"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename Control> Control* place(Control* control, const char* name, QRect bounds) {
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(bounds);
+    return control;
+}
+
+} // namespace
+
+TfmSetting::TfmSetting(TIniInfo& mainConfig, db::Connection& connection,
+                       platform::MessageSink& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_mainConfig(mainConfig)
+    , m_connection(connection)
+    , m_messages(messages)
+    , Label1(place(new QLabel(QStringLiteral("서버IP입력"), this), "Label1", {32, 24, 106, 26}))
+    , EdIP(place(new QLineEdit(this), "EdIP", {139, 22, 274, 28}))
+    , chkOrderType(place(new QCheckBox(QStringLiteral("후불제 사용"), this), "chkOrderType",
+                         {40, 64, 185, 33}))
+    , btnTest(
+          place(new QPushButton(QStringLiteral("접속테스트"), this), "btnTest", {72, 112, 87, 43}))
+    , btnSave(place(new QPushButton(QStringLiteral("저장"), this), "btnSave", {192, 112, 87, 43}))
+    , btnClose(
+          place(new QPushButton(QStringLiteral("닫기"), this), "btnClose", {312, 112, 87, 43})) {
+    setObjectName(QStringLiteral("fmSetting"));
+    setWindowTitle(QStringLiteral("서버설정"));
+    setFixedSize(469, 172);
+    Label1->setFont(gulimChe(19, true));
+    EdIP->setFont(gulimChe(19, false));
+    chkOrderType->setFont(gulimChe(21, true));
+    for (QPushButton* button : {btnTest, btnSave, btnClose})
+        button->setAutoDefault(false);
+
+    connect(btnTest, &QPushButton::clicked, this, &TfmSetting::btnTestClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfmSetting::btnSaveClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfmSetting::btnCloseClick);
+}
+
+QString TfmSetting::enteredServer() const {
+    return EdIP->text().trimmed();
+}
+
+void TfmSetting::btnTestClick() {
+    const QString server = enteredServer();
+    if (server.isEmpty()) {
+        m_messages.warning(QStringLiteral("서버IP를 입력하세요."));
+        return;
+    }
+    try {
+        m_connection.connect(app::posConnectionSettings(server));
+    } catch (const db::DbError&) {
+        m_messages.warning(QStringLiteral("접속에 실패하였습니다."));
+        return;
+    }
+    m_messages.information(QStringLiteral("접속에 성공하였습니다."));
+    // The connection stays open with the new server.
+    btnSaveClick();
+}
+
+void TfmSetting::btnSaveClick() {
+    m_mainConfig.setFilePath(m_mainConfig.homeFolder());
+    m_mainConfig.setFileName(QStringLiteral("Config.ini"));
+    const QString server = enteredServer();
+    if (server.isEmpty()) {
+        m_messages.warning(QStringLiteral("서버IP를 입력하세요."));
+        return;
+    }
+    m_mainConfig.WriteString(QStringLiteral("SERVER"), QStringLiteral("SERVERNAME"), server);
+    m_mainConfig.WriteString(QStringLiteral("SERVER"), QStringLiteral("ORDERTYPE"),
+                             chkOrderType->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    accept();
+}
+
+void TfmSetting::btnCloseClick() {
+    reject();
+}
