@@ -8,9 +8,10 @@ bash scripts/build.sh
 server=$(bash scripts/fbserver.sh start)
 ./build/tools/seed/plenvo-seed --server "$server" --lines 300
 
-# The board finds its server in Config.Ini next to the executable.
+# The board finds its server in Config.Ini next to the executable; a missing or cleared server
+# name (the board clears it when the server could not be reached) points at the demo server.
 config=build/src/Config.Ini
-if [[ ! -f $config ]]; then
+if [[ ! -f $config ]] || ! grep -q '^SERVERNAME=[^[:space:]]' "$config"; then
     printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n' "$server" >"$config"
 fi
 

@@ -4,7 +4,9 @@
 #include "app/U_IniInfo.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "platform/Fonts.h"
 #include "platform/MessageSink.h"
+#include "platform/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,17 +16,10 @@
 namespace {
 
 QFont gulimChe(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("굴림체"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return platform::pixelFont(QStringLiteral("굴림체"), pixelSize, bold);
 }
 
-template <typename Control> Control* place(Control* control, const char* name, QRect bounds) {
-    control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(bounds);
-    return control;
-}
+using platform::place;
 
 } // namespace
 

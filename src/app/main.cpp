@@ -1,18 +1,15 @@
-#include "app/BusinessDate.h"
-#include "app/ServerConnection.h"
-#include "app/U_IniInfo.h"
-#include "db/Connection.h"
-#include "db/DbError.h"
+#include "app/U_Loading.h"
+#include "app/U_OrderMain.h"
+#include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
-// Until the order board exists, the program shows what the foundation can tell: the server
-// from Config.Ini, whether the POS database answers, and the business date.
+#include <memory>
+
 int main(int argc, char* argv[]) {
     // A second copy ends at once, before anything is set up or shown, and leaves the running
     // one alone.
@@ -20,27 +17,28 @@ int main(int argc, char* argv[]) {
                                             QDir::tempPath());
     if (!instance.isFirst())
         return 0;
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Plenvo"));
 
-    TIniInfo mainConfig(QCoreApplication::applicationDirPath());
-    mainConfig.useConfigIni();
-    const QString server =
-        mainConfig.ReadString(QStringLiteral("SERVER"), QStringLiteral("SERVERNAME"), QString());
+    QApplication app(argc, argv);
+    platform::installFontSubstitutes();
+
+    // The splash stays up, painted, while the main window runs its start-up steps.
+    auto splash = std::make_unique<TfmLoading>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
 
     platform::QtMessageSink messages;
-    db::Connection connection;
-    QString status;
-    try {
-        connection.connect(app::posConnectionSettings(server));
-        const app::OpenDateResult date = app::OpenDate(connection, messages);
-        status = date.opened ? u"영업일 " + *date.dateLabel : QStringLiteral("개점 확인 요망");
-    } catch (const db::DbError& error) {
-        status = QStringLiteral("서버에 접속할 수 없습니다.\n") + error.message();
-    }
+    TfmOrderMain board(
+        app::MainWindowSeams{QCoreApplication::applicationDirPath(), &messages, app::execModal});
+    const bool started = board.FormCreate();
+    do
+        QApplication::processEvents();
+    while (!splash->FormCloseQuery());
+    splash.reset();
+    if (!started)
+        return 0;
 
-    QLabel window(u"서버 " + server + u"\n" + status);
-    window.setMargin(24);
-    window.show();
+    messages.setParent(&board);
+    board.show();
     return QApplication::exec();
 }

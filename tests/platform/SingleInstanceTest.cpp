@@ -40,11 +40,15 @@ TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlock) {
 }
 
 // The program itself: a second start ends at once with nothing on its outputs, and the first
-// copy keeps running.
+// copy keeps running. The copies run from a folder of their own, so that the first one's
+// start-up (which asks for a server there) leaves the build's Config.Ini alone.
 TEST(SingleInstance, TheProgramsSecondCopyEndsSilently) {
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("plenvo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLENVO_EXECUTABLE), program));
     QProcess first;
     first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(QStringLiteral(PLENVO_EXECUTABLE), {});
+    first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     // Wait until the first copy holds the lock (a lock left by an earlier run may be there).
     QFile lock(QDir::temp().filePath(QStringLiteral("plenvo.lock")));
@@ -60,7 +64,7 @@ TEST(SingleInstance, TheProgramsSecondCopyEndsSilently) {
 
     QProcess second;
     second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(QStringLiteral(PLENVO_EXECUTABLE), {});
+    second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(second.readAll().trimmed(), QByteArray());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPixmap>
+#include <QStringView>
+
+namespace app::artwork {
+
+// The program's own pictures, compiled in from resources/artwork.
+inline constexpr QStringView mainBackground = u":/artwork/main-background.svg";
+inline constexpr QStringView splash = u":/artwork/splash.svg";
+inline constexpr QStringView panelBase = u":/artwork/panel-base.svg";
+
+// The picture at its own size; an empty pixmap when it cannot be read.
+QPixmap render(QStringView resource);
+
+} // namespace app::artwork

@@ -1,0 +1,298 @@
+#include "app/U_OrderMain.h"
+
+#include "app/Artwork.h"
+#include "app/BusinessDate.h"
+#include "app/ServerConnection.h"
+#include "app/U_Setting.h"
+#include "db/DbError.h"
+#include "platform/FlatButton.h"
+#include "platform/Fonts.h"
+#include "platform/MessageSink.h"
+#include "platform/PictureBox.h"
+#include "platform/Widgets.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <memory>
+
+namespace app {
+
+void execModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+} // namespace app
+
+namespace {
+
+using platform::pixelFont;
+using platform::place;
+
+const QString serverSection = QStringLiteral("SERVER");
+const QString serverNameKey = QStringLiteral("SERVERNAME");
+const QString orderTypeKey = QStringLiteral("ORDERTYPE");
+
+const QString nanumGothic = QStringLiteral("나눔고딕");
+const QString malgunGothic = QStringLiteral("맑은 고딕");
+
+// The caption of btnStop while scanning is on; "스캔" while it is off.
+const QString scanOnCaption = QStringLiteral("정지");
+
+QLabel* transparentLabel(QLabel* label, const QColor& colour, const QFont& font) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QTimer* makeTimer(QObject* owner, const char* name, int intervalMs) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+} // namespace
+
+TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_seams(std::move(seams))
+    , m_messages(*m_seams.messages)
+    , MainConfig(m_seams.programFolder)
+    , TimerData(makeTimer(this, "TimerData", 1000))
+    , TimerWait(makeTimer(this, "TimerWait", 4000))
+    , TimerPrint(makeTimer(this, "TimerPrint", 10)) {
+    if (!m_seams.runModal)
+        m_seams.runModal = app::execModal;
+    setObjectName(QStringLiteral("fmOrderMain"));
+    setWindowTitle(QStringLiteral("주문현황"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    buildControls();
+    connect(TimerData, &QTimer::timeout, this, &TfmOrderMain::TimerDataTimer);
+}
+
+TfmOrderMain::~TfmOrderMain() = default;
+
+void TfmOrderMain::buildControls() {
+    setFixedSize(clientWidth, clientHeight);
+
+    Image1 = place(new QLabel(this), "Image1", rect());
+    Image1->setPixmap(app::artwork::render(app::artwork::mainBackground));
+
+    // Picture holders for the panel backgrounds. The order panels cover them; they are kept
+    // hidden so that nothing shows through before the panels are built.
+    const auto holder = [this](const char* name, int left, const QString& hint) {
+        QLabel* image = place(new QLabel(this), name, {left, 504, 105, 105});
+        image->setToolTip(hint);
+        image->setScaledContents(true);
+        image->hide();
+        return image;
+    };
+    Image2 = holder("Image2", 48, QStringLiteral("주문합계내역화면"));
+    Image3 = holder("Image3", 160, QStringLiteral("완료내역화면"));
+    Image4 = holder("Image4", 272, QStringLiteral("기본화면"));
+    Image5 = holder("Image5", 384, QStringLiteral("선택된화면"));
+
+    lbTitle = place(transparentLabel(new QLabel(QStringLiteral("주 문 현 황"), this), Qt::white,
+                                     pixelFont(nanumGothic, 40, true)),
+                    "lbTitle", {0, 0, 1024, 72});
+    btnMinimizeImage = place(new platform::PictureBox(this), "btnMinimizeImage", {8, 11, 70, 57});
+    connect(btnMinimizeImage, &platform::PictureBox::doubleClicked, this,
+            &TfmOrderMain::btnMinimizeImageDblClick);
+    EdDate = place(transparentLabel(new QLabel(this), QColor(0x00, 0xff, 0x00),
+                                    pixelFont(nanumGothic, 21, true)),
+                   "EdDate", {69, 20, 147, 39});
+    TimeLabel = place(transparentLabel(new QLabel(this), QColor(0x00, 0xff, 0xff),
+                                       pixelFont(nanumGothic, 13, true)),
+                      "TimeLabel", {210, 21, 180, 39});
+
+    edBellNo = place(new QLineEdit(this), "edBellNo", {624, 32, 57, 21});
+    btnBellSend =
+        place(new QPushButton(QStringLiteral("호출"), this), "btnBellSend", {688, 32, 57, 25});
+    btnBellDelete =
+        place(new QPushButton(QStringLiteral("삭제"), this), "btnBellDelete", {752, 32, 57, 25});
+
+    btnStop = place(new platform::FlatButton(this, 0, scanOnCaption), "btnStop", {844, 4, 99, 61});
+    btnStop->setFont(pixelFont(malgunGothic, 19, true));
+    btnStop->setStyleSheet(btnStop->styleSheet() + QStringLiteral("QPushButton { color: white; }"));
+    btnClose = place(new platform::FlatButton(this), "btnClose", {960, 4, 61, 60});
+    connect(btnClose, &QPushButton::clicked, this, &TfmOrderMain::btnCloseClick);
+
+    // The hidden title panel: its height is the top edge of the order panels.
+    Panel = place(new QLabel(QStringLiteral("주 문 현 황"), this), "Panel", {0, 312, 1024, 71});
+    Panel->setAlignment(Qt::AlignCenter);
+    Panel->setFont(pixelFont(QStringLiteral("굴림체"), 24, true));
+    Panel->setAutoFillBackground(true);
+    QPalette panelPalette = Panel->palette();
+    panelPalette.setColor(QPalette::Window, QColor(0xc0, 0xdc, 0xc0)); // money green
+    Panel->setPalette(panelPalette);
+    Panel->hide();
+
+    btnOption = place(new platform::FlatButton(this), "btnOption", {16, 719, 136, 39});
+    EdMsg = place(transparentLabel(new QLabel(QStringLiteral("가동중"), this), Qt::yellow,
+                                   pixelFont(malgunGothic, 21, true)),
+                  "EdMsg", {160, 719, 161, 39});
+    btnPre = place(new platform::FlatButton(this, 1), "btnPre", {357, 718, 74, 39});
+    EdPageNo = place(new QLineEdit(QStringLiteral("1"), this), "EdPageNo", {471, 719, 96, 39});
+    EdPageNo->setAlignment(Qt::AlignCenter);
+    EdPageNo->setFont(pixelFont(malgunGothic, 21, true));
+    EdPageNo->setEnabled(false);
+    // Disabled only against typing: the page number must stay easy to read.
+    QPalette pagePalette = EdPageNo->palette();
+    pagePalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    EdPageNo->setPalette(pagePalette);
+    btnNext = place(new platform::FlatButton(this, 2), "btnNext", {598, 718, 74, 39});
+    btnTable = place(new platform::FlatButton(this), "btnTable", {722, 719, 136, 39});
+    btnFinish = place(new platform::FlatButton(this), "btnFinish", {873, 719, 136, 39});
+}
+
+void TfmOrderMain::centreOnScreen() {
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TfmOrderMain::scanning() const {
+    return btnStop->text() == scanOnCaption;
+}
+
+void TfmOrderMain::readServerKeys(QString& serverName) {
+    MainConfig.useConfigIni();
+    serverName = MainConfig.ReadString(serverSection, serverNameKey, QString());
+    m_orderType = MainConfig.ReadString(serverSection, orderTypeKey, QStringLiteral("0"));
+}
+
+// Clearing the stored name makes the next start ask for the server again.
+void TfmOrderMain::endForUnreachableServer() {
+    m_messages.warning(QStringLiteral("서버에 접속할 수 없습니다."));
+    MainConfig.useConfigIni();
+    MainConfig.WriteString(serverSection, serverNameKey, QString());
+}
+
+bool TfmOrderMain::FormCreate() {
+    setFixedSize(clientWidth, clientHeight);
+    centreOnScreen();
+    m_currentPage = 1;
+    m_updateHandOff = false;
+
+    if (CheckForUpdate()) {
+        m_updateHandOff = true;
+        return false;
+    }
+
+    QString serverName;
+    readServerKeys(serverName);
+    if (serverName.isEmpty()) {
+        const auto dialog = std::make_unique<TfmSetting>(MainConfig, ZConnection, m_messages, this);
+        m_seams.runModal(*dialog);
+        readServerKeys(serverName);
+    }
+    if (serverName.isEmpty()) {
+        endForUnreachableServer();
+        return false;
+    }
+    try {
+        ZConnection.connect(app::posConnectionSettings(serverName));
+    } catch (const db::DbError&) {
+        endForUnreachableServer();
+        return false;
+    }
+    OrderPanelCreate();
+
+    app::LoadSkinImages(m_seams.programFolder, m_skinImages, m_messages);
+    ShowSkinImages();
+    m_selectedPanel = 0;
+    LoadKitchenOptions();
+    OpenPagerPort();
+    m_paidOrderCount = -1;
+    PrepareSoundFolder();
+    CreatePrintQueue();
+    return true;
+}
+
+void TfmOrderMain::FormShow() {
+    if (m_updateHandOff)
+        return;
+    const app::OpenDateResult date = app::OpenDate(ZConnection, m_messages);
+    m_businessDate = date.businessDate;
+    if (date.dateLabel)
+        EdDate->setText(*date.dateLabel);
+    if (date.opened) {
+        EdMsg->setText(QStringLiteral("가동중"));
+        TimerData->start();
+    } else {
+        m_messages.warning(QStringLiteral("개점 이후에 프로그램을 실행하세요."));
+        EdMsg->setText(QStringLiteral("개점 확인 요망"));
+    }
+}
+
+void TfmOrderMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only the first showing starts the board; restoring a minimised window is not a start.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfmOrderMain::closeEvent(QCloseEvent* event) {
+    TimerData->stop();
+    if (ZConnection.isConnected())
+        ZConnection.disconnect();
+    QWidget::closeEvent(event);
+}
+
+void TfmOrderMain::btnCloseClick() {
+    ZConnection.disconnect();
+    close();
+}
+
+void TfmOrderMain::btnMinimizeImageDblClick() {
+    showMinimized();
+}
+
+void TfmOrderMain::TimerDataTimer() {
+    TimerData->stop();
+    OrderWaitDataShow();
+    if (scanning())
+        TimerData->start();
+}
+
+void TfmOrderMain::ShowSkinImages() {
+    Image2->setPixmap(QPixmap::fromImage(m_skinImages.frameType1));
+    Image3->setPixmap(QPixmap::fromImage(m_skinImages.frameType2));
+    Image4->setPixmap(QPixmap::fromImage(m_skinImages.frameBase0));
+    Image5->setPixmap(QPixmap::fromImage(m_skinImages.frameBase1));
+}
+
+// The version check and the hand-off to the updater. Nothing to check against yet, so start-up
+// always goes on.
+bool TfmOrderMain::CheckForUpdate() {
+    return false;
+}
+
+// The six order panels between the title bar and the bottom bar; not built yet, so the board
+// shows its background.
+void TfmOrderMain::OrderPanelCreate() {}
+
+// The station's kitchen options from the POS database; not read yet, so all are off.
+void TfmOrderMain::LoadKitchenOptions() {}
+
+// The pager transmitter's serial port; no pager support yet, so start-up goes on without it.
+void TfmOrderMain::OpenPagerPort() {}
+
+// The "wav" folder beside the program for the new-order sound; no sound yet.
+void TfmOrderMain::PrepareSoundFolder() {}
+
+// The queue of finished tickets for the printer; no printing yet.
+void TfmOrderMain::CreatePrintQueue() {}
+
+// The once-a-second refresh of the order panels; nothing to fill until the panels exist.
+void TfmOrderMain::OrderWaitDataShow() {}

@@ -1,0 +1,197 @@
+#include "app/U_OrderMain.h"
+#include "app/U_Setting.h"
+#include "db/Transaction.h"
+#include "platform/IniProfile.h"
+
+#include "RecordingMessageSink.h"
+#include "TcpRelay.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Icon = platform::MessageIcon;
+
+const QString cannotConnect = QStringLiteral("서버에 접속할 수 없습니다.");
+const QString openFirst = QStringLiteral("개점 이후에 프로그램을 실행하세요.");
+
+// The start-up of the board in a folder of its own, against the test server; the settings
+// dialog is answered by the test.
+class OrderMainTest : public ::testing::Test {
+protected:
+    void SetUp() override { testdb::connectEmpty(pos); }
+
+    void writeConfig(const QString& server, const char* orderType = "0") {
+        QFile file(folder.filePath(QStringLiteral("Config.Ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SERVER]\r\nSERVERNAME=" + server.toLatin1() + "\r\nORDERTYPE=" + orderType +
+                   "\r\n");
+    }
+
+    QByteArray config() const {
+        QFile file(platform::IniProfile::resolve(folder.path(), QStringLiteral("Config.Ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void installSkinLibrary() {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
+                                folder.filePath(QStringLiteral("ImageLoad.dll"))));
+    }
+
+    void openStore(const char* salYmd) {
+        db::executeWrite(pos, QStringLiteral("insert into oc_register (sal_ymd, pos_no, oc_gb) "
+                                             "values ('%1', '01', '1')")
+                                  .arg(QLatin1StringView(salYmd)));
+    }
+
+    TfmOrderMain& board() {
+        if (!m_board)
+            m_board = std::make_unique<TfmOrderMain>(
+                app::MainWindowSeams{folder.path(), &messages, [this](QDialog& dialog) {
+                                         ++dialogsShown;
+                                         if (answerDialog)
+                                             answerDialog(dialog);
+                                     }});
+        return *m_board;
+    }
+
+    template <typename Control> Control* control(const char* name) {
+        return board().findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir folder;
+    RecordingMessageSink messages;
+    db::Connection pos;
+    int dialogsShown = 0;
+    std::function<void(QDialog&)> answerDialog;
+
+private:
+    std::unique_ptr<TfmOrderMain> m_board;
+};
+
+const QString missingLibraryStart = QStringLiteral("리소스파일이 없습니다");
+
+} // namespace
+
+TEST_F(OrderMainTest, AMissingConfigAsksForTheServerAndEndsWhenNoneIsGiven) {
+    answerDialog = [](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    };
+    EXPECT_FALSE(board().FormCreate());
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(messages.boxes,
+              (QList<RecordingMessageSink::Box>{{Icon::Warning, cannotConnect, false}}));
+    EXPECT_EQ(config(), "[SERVER]\r\nSERVERNAME=\r\nORDERTYPE=0\r\n");
+    EXPECT_FALSE(board().connection().isConnected());
+}
+
+TEST_F(OrderMainTest, AServerEnteredInTheDialogIsUsedAtOnce) {
+    answerDialog = [](QDialog& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("EdIP")),
+                         u"  " + testdb::serverName() + u" ");
+        dialog.findChild<QCheckBox*>(QStringLiteral("chkOrderType"))->setChecked(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    };
+    EXPECT_TRUE(board().FormCreate());
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_TRUE(board().connection().isConnected());
+    EXPECT_EQ(board().orderType(), QStringLiteral("1"));
+    // The pictures are loaded after the connection: their warning is the only box.
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes.first().text.startsWith(missingLibraryStart));
+}
+
+TEST_F(OrderMainTest, AnUnreachableServerEndsStartUpAndClearsTheStoredName) {
+    writeConfig(QStringLiteral("127.0.0.1/1"), "1");
+    EXPECT_FALSE(board().FormCreate());
+    EXPECT_EQ(dialogsShown, 0);
+    // Nothing after the connection ran: no picture warning follows the message.
+    EXPECT_EQ(messages.texts(), QStringList{cannotConnect});
+    EXPECT_EQ(config(), "[SERVER]\r\nSERVERNAME=\r\nORDERTYPE=1\r\n");
+    EXPECT_FALSE(board().connection().isConnected());
+}
+
+TEST_F(OrderMainTest, AnOpenStoreStartsTheBoardWithItsPicturesAndTheRefresh) {
+    writeConfig(testdb::serverName());
+    installSkinLibrary();
+    openStore("20240131");
+    ASSERT_TRUE(board().FormCreate());
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(board().orderType(), QStringLiteral("0"));
+    EXPECT_EQ(board().currentPage(), 1);
+    EXPECT_EQ(board().selectedPanel(), 0);
+    EXPECT_EQ(board().paidOrderCount(), -1);
+    for (const QImage* picture :
+         {&board().skinImages().frameType1, &board().skinImages().frameType2,
+          &board().skinImages().frameBase0, &board().skinImages().frameBase1})
+        EXPECT_EQ(picture->size(), QSize(341, 317));
+    EXPECT_FALSE(board().timerData()->isActive());
+
+    board().show();
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(board().businessDate(), QStringLiteral("20240131"));
+    EXPECT_EQ(control<QLabel>("EdDate")->text(), QStringLiteral("2024-01-31"));
+    EXPECT_EQ(control<QLabel>("EdMsg")->text(), QStringLiteral("가동중"));
+    EXPECT_TRUE(board().timerData()->isActive());
+    EXPECT_EQ(board().timerData()->interval(), 1000);
+}
+
+TEST_F(OrderMainTest, WithoutAnOpeningTheBoardStaysIdle) {
+    writeConfig(testdb::serverName());
+    installSkinLibrary();
+    ASSERT_TRUE(board().FormCreate());
+    board().show();
+    EXPECT_EQ(messages.boxes,
+              (QList<RecordingMessageSink::Box>{{Icon::Warning, openFirst, false}}));
+    EXPECT_EQ(control<QLabel>("EdMsg")->text(), QStringLiteral("개점 확인 요망"));
+    EXPECT_EQ(control<QLabel>("EdDate")->text(), QStringLiteral("--"));
+    EXPECT_FALSE(board().timerData()->isActive());
+    // Showing the window again (restored after minimising) does not read the date again.
+    board().hide();
+    board().show();
+    EXPECT_EQ(messages.boxes.size(), 1);
+}
+
+TEST_F(OrderMainTest, AFailingDateQueryShowsTheErrorThenTheOpeningNotice) {
+    TcpRelay relay(QStringLiteral("127.0.0.1"), testdb::serverName().section(u'/', 1).toUShort());
+    writeConfig(u"127.0.0.1/" + QString::number(relay.port()));
+    installSkinLibrary();
+    openStore("20240131");
+    ASSERT_TRUE(board().FormCreate());
+    relay.cut();
+    board().show();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("[ERROR] OpenDate ")));
+    EXPECT_EQ(messages.boxes[1], (RecordingMessageSink::Box{Icon::Warning, openFirst, false}));
+    EXPECT_EQ(control<QLabel>("EdMsg")->text(), QStringLiteral("개점 확인 요망"));
+    EXPECT_FALSE(board().timerData()->isActive());
+}
+
+TEST_F(OrderMainTest, TheCloseMarkDisconnectsAndTheLogoMinimises) {
+    writeConfig(testdb::serverName());
+    installSkinLibrary();
+    openStore("20240131");
+    ASSERT_TRUE(board().FormCreate());
+    board().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&board()));
+
+    QTest::mouseDClick(control<QLabel>("btnMinimizeImage"), Qt::LeftButton);
+    EXPECT_TRUE(board().isMinimized());
+    board().showNormal();
+
+    QTest::mouseClick(control<QPushButton>("btnClose"), Qt::LeftButton);
+    EXPECT_FALSE(board().isVisible());
+    EXPECT_FALSE(board().connection().isConnected());
+    EXPECT_FALSE(board().timerData()->isActive());
+}
