@@ -1,6 +1,6 @@
 #include "app/U_Loading.h"
 
-#include "app/Artwork.h"
+#include "platform/Artwork.h"
 #include "platform/Fonts.h"
 
 #include <QLabel>
@@ -17,7 +17,7 @@ TfmLoading::TfmLoading(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
-    Image1->setPixmap(app::artwork::render(app::artwork::splash));
+    Image1->setPixmap(platform::artwork::render(platform::artwork::splash));
     Image1->adjustSize();
 
     // A label shows a line break as LF; the text keeps the CR LF pairs of its design.

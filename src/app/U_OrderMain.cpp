@@ -1,17 +1,22 @@
 #include "app/U_OrderMain.h"
 
-#include "app/Artwork.h"
 #include "app/BusinessDate.h"
 #include "app/ServerConnection.h"
 #include "app/U_Setting.h"
+#include "board/AlertSound.h"
+#include "board/U_FrameGrid.h"
 #include "db/DbError.h"
+#include "platform/Artwork.h"
+#include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
-#include "platform/PictureBox.h"
+#include "platform/SoundPlayer.h"
+#include "platform/StationName.h"
 #include "platform/Widgets.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,14 +74,22 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     , MainConfig(m_seams.programFolder)
     , TimerData(makeTimer(this, "TimerData", 1000))
     , TimerWait(makeTimer(this, "TimerWait", 4000))
-    , TimerPrint(makeTimer(this, "TimerPrint", 10)) {
+    , TimerPrint(makeTimer(this, "TimerPrint", 10))
+    , m_soundPlayer(m_seams.soundPlayer) {
     if (!m_seams.runModal)
         m_seams.runModal = app::execModal;
+    if (m_seams.stationName.isEmpty())
+        m_seams.stationName = platform::computerName();
+    if (!m_soundPlayer) {
+        m_ownSoundPlayer = std::make_unique<platform::QtSoundPlayer>();
+        m_soundPlayer = m_ownSoundPlayer.get();
+    }
     setObjectName(QStringLiteral("fmOrderMain"));
     setWindowTitle(QStringLiteral("주문현황"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     buildControls();
     connect(TimerData, &QTimer::timeout, this, &TfmOrderMain::TimerDataTimer);
+    connect(TimerWait, &QTimer::timeout, this, &TfmOrderMain::TimerWaitTimer);
 }
 
 TfmOrderMain::~TfmOrderMain() = default;
@@ -85,7 +98,7 @@ void TfmOrderMain::buildControls() {
     setFixedSize(clientWidth, clientHeight);
 
     Image1 = place(new QLabel(this), "Image1", rect());
-    Image1->setPixmap(app::artwork::render(app::artwork::mainBackground));
+    Image1->setPixmap(platform::artwork::render(platform::artwork::mainBackground));
 
     // Picture holders for the panel backgrounds. The order panels cover them; they are kept
     // hidden so that nothing shows through before the panels are built.
@@ -104,8 +117,9 @@ void TfmOrderMain::buildControls() {
     lbTitle = place(transparentLabel(new QLabel(QStringLiteral("주 문 현 황"), this), Qt::white,
                                      pixelFont(nanumGothic, 40, true)),
                     "lbTitle", {0, 0, 1024, 72});
-    btnMinimizeImage = place(new platform::PictureBox(this), "btnMinimizeImage", {8, 11, 70, 57});
-    connect(btnMinimizeImage, &platform::PictureBox::doubleClicked, this,
+    btnMinimizeImage =
+        place(new platform::ClickableLabel(this), "btnMinimizeImage", {8, 11, 70, 57});
+    connect(btnMinimizeImage, &platform::ClickableLabel::doubleClicked, this,
             &TfmOrderMain::btnMinimizeImageDblClick);
     EdDate = place(transparentLabel(new QLabel(this), QColor(0x00, 0xff, 0x00),
                                     pixelFont(nanumGothic, 21, true)),
@@ -123,6 +137,7 @@ void TfmOrderMain::buildControls() {
     btnStop = place(new platform::FlatButton(this, 0, scanOnCaption), "btnStop", {844, 4, 99, 61});
     btnStop->setFont(pixelFont(malgunGothic, 19, true));
     btnStop->setStyleSheet(btnStop->styleSheet() + QStringLiteral("QPushButton { color: white; }"));
+    connect(btnStop, &QPushButton::clicked, this, &TfmOrderMain::btnStopClick);
     btnClose = place(new platform::FlatButton(this), "btnClose", {960, 4, 61, 60});
     connect(btnClose, &QPushButton::clicked, this, &TfmOrderMain::btnCloseClick);
 
@@ -150,6 +165,9 @@ void TfmOrderMain::buildControls() {
     pagePalette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     EdPageNo->setPalette(pagePalette);
     btnNext = place(new platform::FlatButton(this, 2), "btnNext", {598, 718, 74, 39});
+    for (platform::FlatButton* paging : {btnPre, btnNext})
+        connect(paging, &QPushButton::clicked, this,
+                [this, paging] { btnPreClick(paging->tag()); });
     btnTable = place(new platform::FlatButton(this), "btnTable", {722, 719, 136, 39});
     btnFinish = place(new platform::FlatButton(this), "btnFinish", {873, 719, 136, 39});
 }
@@ -161,6 +179,17 @@ void TfmOrderMain::centreOnScreen() {
 
 bool TfmOrderMain::scanning() const {
     return btnStop->text() == scanOnCaption;
+}
+
+void TfmOrderMain::setStatus(const QString& text, const QColor& colour) {
+    EdMsg->setText(text);
+    QPalette palette = EdMsg->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    EdMsg->setPalette(palette);
+}
+
+board::TFrame1* TfmOrderMain::orderPanel(int number) const {
+    return number >= 1 && number <= m_orderPanels.size() ? m_orderPanels.at(number - 1) : nullptr;
 }
 
 void TfmOrderMain::readServerKeys(QString& serverName) {
@@ -225,11 +254,11 @@ void TfmOrderMain::FormShow() {
     if (date.dateLabel)
         EdDate->setText(*date.dateLabel);
     if (date.opened) {
-        EdMsg->setText(QStringLiteral("가동중"));
+        setStatus(QStringLiteral("가동중"), Qt::yellow);
         TimerData->start();
     } else {
         m_messages.warning(QStringLiteral("개점 이후에 프로그램을 실행하세요."));
-        EdMsg->setText(QStringLiteral("개점 확인 요망"));
+        setStatus(QStringLiteral("개점 확인 요망"), Qt::yellow);
     }
 }
 
@@ -258,13 +287,6 @@ void TfmOrderMain::btnMinimizeImageDblClick() {
     showMinimized();
 }
 
-void TfmOrderMain::TimerDataTimer() {
-    TimerData->stop();
-    OrderWaitDataShow();
-    if (scanning())
-        TimerData->start();
-}
-
 void TfmOrderMain::ShowSkinImages() {
     Image2->setPixmap(QPixmap::fromImage(m_skinImages.frameType1));
     Image3->setPixmap(QPixmap::fromImage(m_skinImages.frameType2));
@@ -278,21 +300,11 @@ bool TfmOrderMain::CheckForUpdate() {
     return false;
 }
 
-// The six order panels between the title bar and the bottom bar; not built yet, so the board
-// shows its background.
-void TfmOrderMain::OrderPanelCreate() {}
-
 // The station's kitchen options from the POS database; not read yet, so all are off.
 void TfmOrderMain::LoadKitchenOptions() {}
 
 // The pager transmitter's serial port; no pager support yet, so start-up goes on without it.
 void TfmOrderMain::OpenPagerPort() {}
 
-// The "wav" folder beside the program for the new-order sound; no sound yet.
-void TfmOrderMain::PrepareSoundFolder() {}
-
 // The queue of finished tickets for the printer; no printing yet.
 void TfmOrderMain::CreatePrintQueue() {}
-
-// The once-a-second refresh of the order panels; nothing to fill until the panels exist.
-void TfmOrderMain::OrderWaitDataShow() {}

@@ -2,12 +2,16 @@
 
 #include "app/SkinImages.h"
 #include "app/U_IniInfo.h"
+#include "board/OrderRefresh.h"
 #include "db/Connection.h"
+#include "options/KitchenOptions.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QLabel;
@@ -15,20 +19,27 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace board {
+class TFrame1;
+}
 namespace platform {
+class ClickableLabel;
 class FlatButton;
 class MessageSink;
-class PictureBox;
+class SoundPlayer;
 } // namespace platform
 
 namespace app {
 
 // What the main window takes from outside: where the program lives, where its messages go,
-// and how a modal dialog is run (tests answer dialogs instead of showing them).
+// how a modal dialog is run (tests answer dialogs instead of showing them), the station's name
+// (the computer's name when empty) and the sound player (the real one when none is given).
 struct MainWindowSeams {
-    QString programFolder;
+    QString programFolder{};
     platform::MessageSink* messages = nullptr;
-    std::function<void(QDialog&)> runModal;
+    std::function<void(QDialog&)> runModal{};
+    QString stationName{};
+    platform::SoundPlayer* soundPlayer = nullptr;
 };
 
 // Runs a dialog with its own event loop, as the program does outside tests.
@@ -57,7 +68,14 @@ public:
     void FormShow();
     void btnCloseClick();
     void btnMinimizeImageDblClick();
+
+    // The board's refresh cycle.
     void TimerDataTimer();
+    void TimerWaitTimer();
+    void btnStopClick();
+    void OrderWaitDataShow();
+    // Paging: tag 1 previous, tag 2 next.
+    void btnPreClick(int tag);
 
     [[nodiscard]] db::Connection& connection() { return ZConnection; }
     [[nodiscard]] TIniInfo& mainConfig() { return MainConfig; }
@@ -69,6 +87,14 @@ public:
     [[nodiscard]] bool updateHandOff() const { return m_updateHandOff; }
     [[nodiscard]] const app::SkinImages& skinImages() const { return m_skinImages; }
     [[nodiscard]] QTimer* timerData() const { return TimerData; }
+    [[nodiscard]] QTimer* timerWait() const { return TimerWait; }
+    [[nodiscard]] const QString& stationName() const { return m_seams.stationName; }
+    [[nodiscard]] options::KitchenOptions& kitchenOptions() { return m_kitchenOptions; }
+    [[nodiscard]] int orderPanelCount() const { return m_orderPanelCount; }
+    [[nodiscard]] bool completedView() const { return m_completedView; }
+    [[nodiscard]] const board::PageWindow& pageWindow() const { return m_pageWindow; }
+    // Order panel 1 to 6; null before the panels are built.
+    [[nodiscard]] board::TFrame1* orderPanel(int number) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +104,7 @@ private:
     void buildControls();
     void centreOnScreen();
     [[nodiscard]] bool scanning() const;
+    void setStatus(const QString& text, const QColor& colour);
     void readServerKeys(QString& serverName);
     void endForUnreachableServer();
 
@@ -89,7 +116,8 @@ private:
     void OpenPagerPort();
     void PrepareSoundFolder();
     void CreatePrintQueue();
-    void OrderWaitDataShow();
+    void ShowOrderTotals();
+    void PlayAlertSound(const QString& name);
 
     app::MainWindowSeams m_seams;
     platform::MessageSink& m_messages;
@@ -107,11 +135,27 @@ private:
     int m_paidOrderCount = -1;
     bool m_updateHandOff = false;
     bool m_shown = false;
+    bool m_completedView = false;
+    int m_orderPanelCount = 6;
+    board::PageWindow m_pageWindow;
+    options::KitchenOptions m_kitchenOptions;
     app::SkinImages m_skinImages;
+    std::unique_ptr<platform::SoundPlayer> m_ownSoundPlayer;
+    platform::SoundPlayer* m_soundPlayer;
+
+    // The line the cook selected; every refresh clears it but for the batch.
+    QString SelSalYmd;
+    QString SelSalSeq;
+    QString SelProdCd;
+    QString SelTblSalSeq;
+    QString SelBillText;
+
+    QList<QWidget*> m_orderHosts;
+    QList<board::TFrame1*> m_orderPanels;
 
     QLabel* Image1 = nullptr;
     QLabel* lbTitle = nullptr;
-    platform::PictureBox* btnMinimizeImage = nullptr;
+    platform::ClickableLabel* btnMinimizeImage = nullptr;
     QLabel* EdDate = nullptr;
     QLabel* TimeLabel = nullptr;
     QLineEdit* edBellNo = nullptr;

@@ -28,8 +28,9 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
 
     platform::QtMessageSink messages;
-    TfmOrderMain board(
-        app::MainWindowSeams{QCoreApplication::applicationDirPath(), &messages, app::execModal});
+    TfmOrderMain board(app::MainWindowSeams{.programFolder = QCoreApplication::applicationDirPath(),
+                                            .messages = &messages,
+                                            .runModal = app::execModal});
     const bool started = board.FormCreate();
     do
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "platform/IniProfile.h"
 
 #include "RecordingMessageSink.h"
+#include "RecordingSoundPlayer.h"
 #include "TcpRelay.h"
 #include "TestDatabase.h"
 
@@ -58,11 +59,16 @@ protected:
     TfmOrderMain& board() {
         if (!m_board)
             m_board = std::make_unique<TfmOrderMain>(
-                app::MainWindowSeams{folder.path(), &messages, [this](QDialog& dialog) {
-                                         ++dialogsShown;
-                                         if (answerDialog)
-                                             answerDialog(dialog);
-                                     }});
+                app::MainWindowSeams{.programFolder = folder.path(),
+                                     .messages = &messages,
+                                     .runModal =
+                                         [this](QDialog& dialog) {
+                                             ++dialogsShown;
+                                             if (answerDialog)
+                                                 answerDialog(dialog);
+                                         },
+                                     .stationName = QStringLiteral("KITCHEN1"),
+                                     .soundPlayer = &sound});
         return *m_board;
     }
 
@@ -72,6 +78,7 @@ protected:
 
     QTemporaryDir folder;
     RecordingMessageSink messages;
+    RecordingSoundPlayer sound;
     db::Connection pos;
     int dialogsShown = 0;
     std::function<void(QDialog&)> answerDialog;

@@ -27,7 +27,7 @@ QColor pixel(const QImage& shot, int x, int y) {
 
 TEST(MainWindowLayout, ControlsStandWhereTheBoardExpectsThem) {
     RecordingMessageSink messages;
-    TfmOrderMain board(app::MainWindowSeams{QString(), &messages, {}});
+    TfmOrderMain board(app::MainWindowSeams{.messages = &messages});
     EXPECT_EQ(board.size(), QSize(1024, 768));
     EXPECT_TRUE(board.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(board.windowTitle(), QStringLiteral("주문현황"));
@@ -85,7 +85,7 @@ TEST(MainWindowLayout, ControlsStandWhereTheBoardExpectsThem) {
 
 TEST(MainWindowLayout, TheScreenShowsTheArtworkUnderTheButtons) {
     RecordingMessageSink messages;
-    TfmOrderMain board(app::MainWindowSeams{QString(), &messages, {}});
+    TfmOrderMain board(app::MainWindowSeams{.messages = &messages});
     board.show();
     const QImage shot = board.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(1024, 768));

@@ -1,4 +1,4 @@
-#include "app/Artwork.h"
+#include "platform/Artwork.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -11,7 +11,7 @@ static void registerArtwork() {
     Q_INIT_RESOURCE(artwork);
 }
 
-namespace app::artwork {
+namespace platform::artwork {
 
 QPixmap render(QStringView resource) {
     static std::once_flag registered;
@@ -26,4 +26,4 @@ QPixmap render(QStringView resource) {
     return pixmap;
 }
 
-} // namespace app::artwork
+} // namespace platform::artwork

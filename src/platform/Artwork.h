@@ -3,7 +3,7 @@
 #include <QPixmap>
 #include <QStringView>
 
-namespace app::artwork {
+namespace platform::artwork {
 
 // The program's own pictures, compiled in from resources/artwork.
 inline constexpr QStringView mainBackground = u":/artwork/main-background.svg";
@@ -13,4 +13,4 @@ inline constexpr QStringView panelBase = u":/artwork/panel-base.svg";
 // The picture at its own size; an empty pixmap when it cannot be read.
 QPixmap render(QStringView resource);
 
-} // namespace app::artwork
+} // namespace platform::artwork

@@ -1,21 +1,21 @@
-#include "platform/PictureBox.h"
+#include "platform/ClickableLabel.h"
 
 #include <QMouseEvent>
 
 namespace platform {
 
-PictureBox::PictureBox(QWidget* parent)
+ClickableLabel::ClickableLabel(QWidget* parent)
     : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked();
     QLabel::mouseDoubleClickEvent(event);

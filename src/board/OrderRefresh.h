@@ -1,0 +1,64 @@
+#pragma once
+
+#include "board/OrderStatements.h"
+#include "db/ResultSet.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace board {
+
+// The rows of the ordered order list that one page shows (1-based, inclusive).
+struct PageWindow {
+    int firstRow = 1;
+    int lastRow = 6;
+};
+
+// Page p of a board with k order panels: rows (p - 1) * k + 1 to p * k.
+PageWindow pageWindow(int currentPage, int panelsPerPage);
+
+// Everything one refresh reads besides the database.
+struct RefreshRequest {
+    BoardMode mode = BoardMode::Prepaid;
+    QString businessDate;
+    QString station;
+    bool postpaidStore = false; // OrderType "1"
+    PageWindow window;
+    int orderPanelCount = 6;
+    bool useWaitNo = false;
+    bool useTableTag = false;
+    bool countNewOrders = false; // AlertNewOrder in a prepaid store
+};
+
+// One order as its panel shows it.
+struct PanelOrder {
+    QString billText; // EdBillNo: receipt number or table name
+    QString orderNo;  // EdOrderNo: order number or waiting number
+    QString orderKey; // "sal_ymd,sal_seq"; empty in the completed view
+    db::ResultSet lines;
+};
+
+// What one refresh found. The orders fill panels 1, 2, ... in turn. When the refresh failed,
+// error holds the database's message and the orders read before the failure are kept: the
+// panels they belong to show them, the others keep what they showed.
+struct RefreshResult {
+    QList<PanelOrder> orders;
+    std::optional<qint64> newOrderCount; // taken only when asked for and reached
+    std::optional<QString> error;
+};
+
+// Reads the page of orders and, when asked, the new-order count. Commits whatever transaction
+// is open before its first query, so that it sees everything committed so far.
+RefreshResult readOrders(db::Connection& connection, const RefreshRequest& request);
+
+// Whether a refresh's new-order count calls for the alert: never on the first count
+// (remembered -1), once when the count grew.
+bool newOrdersArrived(qint64 rememberedCount, qint64 newCount);
+
+} // namespace board

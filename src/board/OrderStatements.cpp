@@ -1,0 +1,183 @@
+#include "board/OrderStatements.h"
+
+#include "db/Sql.h"
+
+namespace board::statements {
+
+namespace {
+
+using db::sql::quoted;
+
+// The long heads of the statements, as the POS's kitchen queries have always read.
+constexpr QStringView completedListHead =
+    u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt,        (select max(k_reg_dt) from "
+    u"OS_Order_Kitchen_History c where c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq)k_reg_dt,   "
+    u"     (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = a.sal_ymd "
+    u"and d.sal_seq = a.sal_seq)bill_no, ";
+constexpr QStringView completedLinesHead =
+    u" select    case when ord_gb = 'S' then '(S)' || Kic_send_nm         when ord_gb = 'T' then "
+    u"'(T)' || Kic_send_nm         when ord_gb = 'Z' then '(S)(T)' || Kic_send_nm         else "
+    u"Kic_send_nm end Kic_send_nm,         qty, Substring(upd_dt from 12 for 8) upd_dt, order_no,  "
+    u"       b.msg, lst.sal_ymd, lst.sal_seq, lst.prod_cd, upd_dt as upd_dt1, lst.tbl_sal_seq,     "
+    u"    Substring(lst.k_reg_dt from 12 for 8) k_reg_dt,         cast( trunc((cast(k_reg_dt as "
+    u"timestamp) - cast(upd_dt as timestamp))*86400/60) as integer) ||'분' as time_dt,         "
+    u"wait_no   from   (     select sal_ymd, sal_seq, qty, unit_price, prod_cd, kic_send_nm, "
+    u"upd_dt,           order_no, order_seq, ord_gb, tbl_sal_seq, k_reg_dt, wait_no     from "
+    u"OS_Order_Kitchen_History     where clr_cd = ''   union all     select sal_ymd, sal_seq, qty "
+    u"* -1, unit_price * -1, prod_cd, kic_send_nm, substring( upd_dt from 1 for 11 ) || ord_time "
+    u"as upd_dt,             order_no, order_seq, ord_gb, tbl_sal_seq, k_reg_dt, wait_no     from "
+    u"OS_Order_Kitchen_History     where clr_cd = '04' and qty < 0   union all     select sal_ymd, "
+    u"sal_seq, qty, unit_price, prod_cd, kic_send_nm, upd_dt,           order_no, order_seq, "
+    u"ord_gb, tbl_sal_seq, k_reg_dt, wait_no     from OS_Order_Kitchen_History     where clr_cd = "
+    u"'04' and qty < 0   ) lst   left outer join os_order_msg b on b.sal_ymd = lst.sal_ymd and "
+    u"b.sal_seq = lst.sal_seq and b.tbl_sal_seq = lst.tbl_sal_seq and b.clr_cd = ''   where "
+    u"lst.sal_ymd = ";
+constexpr QStringView postpaidListHead =
+    u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt,        (select min(upd_dt) from os_order c "
+    u"where c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq and trim(c.bill_no) <> '4')upd_dt1, ";
+constexpr QStringView postpaidLinesHead =
+    u" select    case when ord_gb = 'S' then '(S)' || Kic_send_nm         when ord_gb = 'T' then "
+    u"'(T)' || Kic_send_nm         when ord_gb = 'Z' then '(S)(T)' || Kic_send_nm         else "
+    u"Kic_send_nm end Kic_send_nm,         qty, bill_no, Substring(upd_dt from 12 for 8) upd_dt, "
+    u"order_no,         case bill_no when '4' then '완료'                      when '3' then "
+    u"'삭제'                      when '2' then '완료'                      else '' end "
+    u"check_type,         b.msg, lst.sal_ymd, lst.sal_seq, lst.prod_cd, upd_dt as upd_dt1, "
+    u"lst.tbl_sal_seq,         wait_no   from   (     select sal_ymd, sal_seq, qty, unit_price, "
+    u"prod_cd, kic_send_nm, upd_dt,          bill_no, order_no, order_seq, ord_gb, tbl_sal_seq, "
+    u"wait_no     from os_order     where clr_cd = ''   union all     select sal_ymd, sal_seq, qty "
+    u"* -1, unit_price * -1, prod_cd, kic_send_nm, substring( upd_dt from 1 for 11 ) || ord_time "
+    u"as upd_dt,            bill_no, order_no, order_seq, ord_gb, tbl_sal_seq, wait_no     from "
+    u"os_order     where clr_cd = '04' and qty < 0   union all     select sal_ymd, sal_seq, qty, "
+    u"unit_price, prod_cd, kic_send_nm, upd_dt,          bill_no, order_no, order_seq, ord_gb, "
+    u"tbl_sal_seq, wait_no     from os_order     where clr_cd = '04' and qty < 0   ) lst   left "
+    u"outer join os_order_msg b on b.sal_ymd = lst.sal_ymd and b.sal_seq = lst.sal_seq and "
+    u"b.tbl_sal_seq = lst.tbl_sal_seq and b.clr_cd = ''   where lst.sal_ymd = ";
+constexpr QStringView prepaidListHead = u" select a.sal_ymd, a.sal_seq,         max(c.upd_dt) "
+                                        u"upd_dt, substring(b.bill_no from 1 for 16) bill_no, ";
+constexpr QStringView prepaidLinesHead =
+    u" Select Sum(a.Qty) Qty,  case when ord_gb = 'S' then '(S)' || Kic_send_nm       when ord_gb "
+    u"= 'T' then '(T)' || Kic_send_nm       when ord_gb = 'Z' then '(S)(T)' || Kic_send_nm       "
+    u"else Kic_send_nm end Kic_send_nm,         Max(Substring(a.Upd_Dt from 12 for 8))Upd_Dt, "
+    u"a.Prod_Cd, Max(a.Order_No) Order_No,         Case Max(trim(a.Bill_No)) When '2' Then '완료'  "
+    u"                         Else '' End Check_Type,         max(b.msg) msg, SEQ_NO,         "
+    u"max(a.wait_no) Wait_No  From Os_Order a        left outer join os_order_msg b on b.sal_ymd = "
+    u" a.sal_ymd  and b.sal_seq = a.sal_seq and b.tbl_sal_seq = a.tbl_sal_seq  and b.clr_cd = ''  "
+    u"Where a.Sal_Ymd = ";
+constexpr QStringView newOrderCountHead =
+    u" select sum(cnt)cnt  from (  select count(a.sal_seq) Cnt  from os_order_h a, os_pay b, "
+    u"os_master c, ti_master d  where a.sal_ymd = ";
+
+// The conditions of a paid sale waiting for the kitchen, shared by the prepaid order list and
+// the new-order count.
+constexpr QStringView paidOrderConditions = u" and b.sal_ymd = a.sal_ymd    "
+                                            u" and b.sal_seq = a.sal_seq    "
+                                            u" and c.sal_ymd = a.sal_ymd    "
+                                            u" and c.sal_seq = a.sal_seq    "
+                                            u" and b.cancel_yn = 'N' "
+                                            u" and a.buff_sw = '0'   "
+                                            u" and a.pay_sw = '1'    "
+                                            u" and c.clr_cd = '' "
+                                            u" and d.tbl_no = a.tbl_no ";
+constexpr QStringView paidOrderGrouping =
+    u" group by a.sal_ymd, a.sal_seq, substring(b.bill_no from 1 for 16) ";
+
+QString lstLineFilter(QStringView station) {
+    return db::sql::stationFilter(u"lst.Prod_Cd", station);
+}
+
+QString aLineFilter(QStringView station) {
+    return db::sql::stationFilter(u"a.Prod_Cd", station);
+}
+
+// " where a.sal_ymd = '<date>' ", the start of every order list's conditions.
+QString onBusinessDate(QStringView businessDate) {
+    return u" where a.sal_ymd = " + quoted(businessDate) + u" ";
+}
+
+} // namespace
+
+QString orderFilter(QStringView businessDate, QStringView station) {
+    return u" and a.sal_seq in ( select sal_seq from os_order  where sal_ymd = " +
+           quoted(businessDate) + u" and prod_cd not in " +
+           u" (Select prod_cd from SS_Brontix_Device " + u" Where KPc_Name = " + quoted(station) +
+           u") group by sal_seq ) ";
+}
+
+QString tableNamePiece(BoardMode mode, bool useTableTag) {
+    if (mode == BoardMode::Prepaid)
+        return useTableTag
+                   ? QStringLiteral(" (select max(tbl_nm)tbl_nm from os_table_tag f where "
+                                    "f.sal_ymd = a.sal_ymd and f.sal_seq = a.sal_seq)tbl_nm ")
+                   : QStringLiteral(" max(d.tbl_nm) tbl_nm ");
+    return useTableTag ? QStringLiteral(" (select max(tbl_nm)tbl_nm from os_table_tag c where "
+                                        "c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq)tbl_nm ")
+                       : QStringLiteral(" b.tbl_nm ");
+}
+
+QString orderList(BoardMode mode, QStringView businessDate, QStringView station, bool useTableTag,
+                  int firstRow, int lastRow) {
+    const QString tableName = tableNamePiece(mode, useTableTag);
+    const QString window = db::sql::rowsWindow(firstRow, lastRow);
+    switch (mode) {
+    case BoardMode::CompletedView:
+        return completedListHead + tableName + u" from os_order_h a, ti_master b " +
+               onBusinessDate(businessDate) + u" and a.buff_sw = '2' " +
+               u" and a.tbl_no = b.tbl_no " + orderFilter(businessDate, station) +
+               u" order by k_reg_dt desc " + window;
+    case BoardMode::Postpaid:
+        return postpaidListHead + tableName + u" from os_order_h a, ti_master b " +
+               onBusinessDate(businessDate) + u" and a.pay_sw = '0' " + u" and a.buff_sw = '0' " +
+               u" and a.tbl_no = b.tbl_no " + u" and a.server_flag > 0 " +
+               orderFilter(businessDate, station) + u" order by upd_dt1 " + window;
+    case BoardMode::Prepaid:
+        return prepaidListHead + tableName +
+               u" from os_order_h a, os_pay b, os_master c, ti_master d " +
+               onBusinessDate(businessDate) + paidOrderConditions +
+               orderFilter(businessDate, station) + paidOrderGrouping + u" order by upd_dt " +
+               window;
+    }
+    return {};
+}
+
+QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq) {
+    const QString sale = quoted(salYmd) + u" " + u" And Sal_Seq = " + quoted(salSeq) + u" ";
+    switch (mode) {
+    case BoardMode::CompletedView:
+        return u" Select Count(*)cnt From OS_Order_Kitchen_History lst  Where Sal_Ymd = " + sale +
+               lstLineFilter(station);
+    case BoardMode::Postpaid:
+        return u" Select Count(*)cnt From OS_Order lst  Where Sal_Ymd = " + sale +
+               lstLineFilter(station);
+    case BoardMode::Prepaid:
+        return u" Select Count(*)cnt From OS_Order a  Where Sal_Ymd = " + sale +
+               u" And trim(Bill_No) <> '3' " + u" And Clr_cd = '' " + aLineFilter(station);
+    }
+    return {};
+}
+
+QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq) {
+    switch (mode) {
+    case BoardMode::CompletedView:
+    case BoardMode::Postpaid:
+        return (mode == BoardMode::CompletedView ? completedLinesHead : postpaidLinesHead) +
+               quoted(salYmd) + u" and lst.sal_seq = " + quoted(salSeq) + u" " +
+               lstLineFilter(station) + u" and order_no > 0 " +
+               (mode == BoardMode::CompletedView
+                    ? QStringView(u"  order by upd_dt1, order_no ")
+                    : QStringView(u"  order by bill_no, upd_dt1, order_no "));
+    case BoardMode::Prepaid:
+        return prepaidLinesHead + quoted(salYmd) + u" " + u" And a.Sal_Seq = " + quoted(salSeq) +
+               u" " + u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
+               aLineFilter(station) +
+               u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
+               u" Order By SEQ_NO ";
+    }
+    return {};
+}
+
+QString newOrderCount(QStringView businessDate) {
+    return newOrderCountHead + quoted(businessDate) + u" " + paidOrderConditions +
+           paidOrderGrouping + u" ) ";
+}
+
+} // namespace board::statements

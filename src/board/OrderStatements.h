@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The statements of the board's refresh, joined from their fixed pieces. Pure functions: the
+// tests compare them with the pieces and run them on the POS schema.
+namespace board {
+
+// What the panels show: the completed orders, or the waiting orders of a postpaid or a prepaid
+// store.
+enum class BoardMode { CompletedView, Postpaid, Prepaid };
+
+namespace statements {
+
+// Keeps the sales that have at least one line of a product that this station shows.
+QString orderFilter(QStringView businessDate, QStringView station);
+// The column tbl_nm of the order list: the kiosk's table tag when the store uses them, else
+// the table master's name.
+QString tableNamePiece(BoardMode mode, bool useTableTag);
+
+// The page of sales that the panels show, rows firstRow..lastRow of the ordered list.
+QString orderList(BoardMode mode, QStringView businessDate, QStringView station, bool useTableTag,
+                  int firstRow, int lastRow);
+// How many of the sale's lines concern this station (column cnt); 0 skips the sale.
+QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
+// The lines of one sale as its panel shows them.
+QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
+// The number of paid sales waiting for the kitchen, all stations (column cnt).
+QString newOrderCount(QStringView businessDate);
+
+} // namespace statements
+} // namespace board

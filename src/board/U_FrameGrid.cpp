@@ -1,0 +1,148 @@
+#include "board/U_FrameGrid.h"
+
+#include "board/OrderRefresh.h"
+#include "platform/Artwork.h"
+#include "platform/ClickableLabel.h"
+#include "platform/FlatButton.h"
+#include "platform/Fonts.h"
+#include "platform/Widgets.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace board {
+
+namespace {
+
+using platform::pixelFont;
+using platform::place;
+
+// $FFFBF0 of the design: a very light blue.
+const QColor lightBlue(0xf0, 0xfb, 0xff);
+const QString malgunGothic = QStringLiteral("맑은 고딕");
+
+constexpr std::array<int, 5> boardWidths = {120, 32, 70, 40, 140};
+
+QLineEdit* numberBox(QLineEdit* box) {
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: #f0fbff; color: black; }"));
+    return box;
+}
+
+QLabel* caption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setFont(pixelFont(malgunGothic, 16, true));
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+QList<GridColumn> boardColumns(bool postpaidStore) {
+    const Qt::Alignment centred = Qt::AlignCenter;
+    return {
+        {QStringLiteral("KIC_SEND_NM"), QStringLiteral("메뉴")},
+        {QStringLiteral("QTY"), QStringLiteral("수량"), centred},
+        {QStringLiteral("UPD_DT"), QStringLiteral("주문시간")},
+        {QStringLiteral("Check_Type"), QStringLiteral("구분"), centred},
+        {QStringLiteral("MSG"), QStringLiteral("전달사항")},
+        {QStringLiteral("PROD_CD"), QString()},
+        {postpaidStore ? QStringLiteral("Tbl_Sal_Seq") : QString(), QString()},
+    };
+}
+
+TFrame1::TFrame1(int panelNumber, QWidget* host)
+    : QWidget(host)
+    , Image1(place(new platform::ClickableLabel(this), "Image1", {0, 0, designWidth, designHeight}))
+    , Label1(place(new platform::ClickableLabel(this), "Label1", {5, 4, 0, 0}))
+    , EdOrderNo(place(numberBox(new QLineEdit(this)), "EdOrderNo", {79, 6, 49, 20}))
+    , Label2(place(new QLabel(this), "Label2", {145, 4, 0, 0}))
+    , EdBillNo(place(numberBox(new QLineEdit(this)), "EdBillNo", {203, 6, 128, 20}))
+    , DBGrid1(place(new QTableView(this), "DBGrid1", {1, 32, 339, boardGridHeight}))
+    , btnOK(place(new platform::FlatButton(this, 2), "btnOK", {9, 280, 72, 31}))
+    , btnCancel(place(new platform::FlatButton(this, 1), "btnCancel", {92, 280, 72, 31}))
+    , btnDelete(place(new platform::FlatButton(this, 3), "btnDelete", {177, 280, 72, 31}))
+    , btnAllOK(place(new platform::FlatButton(this, panelNumber), "btnAllOK", {262, 280, 72, 31}))
+    , m_panelNumber(panelNumber)
+    , m_model(new OrderLinesModel(boardColumns(false), this)) {
+    setObjectName(QStringLiteral("Frame%1").arg(panelNumber));
+    Image1->setPixmap(platform::artwork::render(platform::artwork::panelBase));
+    caption(Label1, QStringLiteral("주문번호"));
+    caption(Label2, QStringLiteral("영수증"));
+
+    DBGrid1->setModel(m_model);
+    DBGrid1->setProperty("tag", panelNumber);
+    DBGrid1->setFont(pixelFont(QStringLiteral("굴림"), 13, true));
+    DBGrid1->setFrameShape(QFrame::NoFrame);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setShowGrid(true);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(24);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* titles = DBGrid1->horizontalHeader();
+    titles->setFont(pixelFont(QStringLiteral("굴림체"), 13, false));
+    titles->setHighlightSections(false);
+    titles->setStyleSheet(QStringLiteral("QHeaderView::section { background: #f0fbff; color: black;"
+                                         " border: none; border-right: 1px solid #c8d2dc;"
+                                         " border-bottom: 1px solid #c8d2dc; padding: 2px; }"));
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QTableView { background: white; gridline-color: #c8d2dc; }"
+                       "QTableView::item:selected { background: #24406b;"
+                       " color: white; }"));
+    applyColumnLayout();
+    showEmpty();
+}
+
+void TFrame1::applyColumnLayout() {
+    for (int column = 0; column < GridColumnCount; ++column) {
+        const bool shown = column < MessageColumn + 1;
+        DBGrid1->setColumnHidden(column, !shown);
+        if (shown)
+            DBGrid1->setColumnWidth(column, boardWidths.at(static_cast<std::size_t>(column)));
+    }
+}
+
+void TFrame1::setPostpaid(bool postpaid) {
+    caption(Label2, postpaid ? QStringLiteral("테이블") : QStringLiteral("영수증"));
+    m_model->setColumns(boardColumns(postpaid));
+    applyColumnLayout();
+}
+
+void TFrame1::showOrder(const PanelOrder& order) {
+    // Another sale starts from its first line; the same sale keeps the cook's place.
+    if (order.orderKey != m_orderKey || order.orderKey.isEmpty())
+        m_model->clear();
+    m_model->setLines(order.lines);
+    EdBillNo->setText(order.billText);
+    EdOrderNo->setText(order.orderNo);
+    m_orderKey = order.orderKey;
+}
+
+void TFrame1::showEmpty() {
+    m_model->clear();
+    EdBillNo->setText(QStringLiteral("대기중"));
+    EdOrderNo->clear();
+    m_orderKey.clear();
+}
+
+void TFrame1::setPicture(const QImage& picture) {
+    m_picture = picture;
+    Image1->setPixmap(picture.isNull() ? platform::artwork::render(platform::artwork::panelBase)
+                                       : QPixmap::fromImage(picture));
+}
+
+void TFrame1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Image1->resize(size());
+}
+
+} // namespace board

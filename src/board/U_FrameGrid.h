@@ -1,0 +1,86 @@
+#pragma once
+
+#include "board/OrderLinesModel.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace platform {
+class ClickableLabel;
+class FlatButton;
+} // namespace platform
+
+namespace board {
+
+struct PanelOrder;
+
+// Column numbers of an order panel's grid.
+enum GridColumnIndex : int {
+    MenuColumn,
+    QtyColumn,
+    TimeColumn,
+    StateColumn,
+    MessageColumn,
+    ProdCdColumn,
+    TblSalSeqColumn,
+    GridColumnCount
+};
+
+// The grid columns of the normal board; the seventh carries Tbl_Sal_Seq in a postpaid store.
+QList<GridColumn> boardColumns(bool postpaidStore);
+
+// One order panel: the order's number and receipt (or table), a grid of its lines and the four
+// action keys. The number is the panel's identity: the tag of its grid and its complete key.
+class TFrame1 final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int designWidth = 341;
+    static constexpr int designHeight = 317;
+    static constexpr int boardGridHeight = 244;
+
+    TFrame1(int panelNumber, QWidget* host);
+    Q_DISABLE_COPY_MOVE(TFrame1)
+
+    [[nodiscard]] int panelNumber() const { return m_panelNumber; }
+    // "sal_ymd,sal_seq" of the shown sale; empty while the panel shows none.
+    [[nodiscard]] const QString& orderKey() const { return m_orderKey; }
+    [[nodiscard]] OrderLinesModel& lines() { return *m_model; }
+
+    void showOrder(const PanelOrder& order);
+    // No order: blank grid, "대기중".
+    void showEmpty();
+    // A postpaid store names the table instead of the receipt and keeps the line's batch.
+    void setPostpaid(bool postpaid);
+    // The panel's background; an empty picture keeps the frame's own artwork.
+    void setPicture(const QImage& picture);
+    // The picture last given, empty while the frame shows its own artwork.
+    [[nodiscard]] const QImage& picture() const { return m_picture; }
+
+    platform::ClickableLabel* Image1;
+    platform::ClickableLabel* Label1;
+    QLineEdit* EdOrderNo;
+    QLabel* Label2;
+    QLineEdit* EdBillNo;
+    QTableView* DBGrid1;
+    platform::FlatButton* btnOK;
+    platform::FlatButton* btnCancel;
+    platform::FlatButton* btnDelete;
+    platform::FlatButton* btnAllOK;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumnLayout();
+
+    int m_panelNumber;
+    QString m_orderKey;
+    QImage m_picture;
+    OrderLinesModel* m_model;
+};
+
+} // namespace board
