@@ -178,6 +178,7 @@ create table os_order_kitchen_history (
     sal_ymd         char(8)       not null,
     sal_seq         char(6)       not null,
     tbl_sal_seq     char(3)       not null,
+    seq_no          char(3)       not null,
     ord_gb          char(1)       default '' not null,
     svc_cd          char(2)       default '' not null,
     prod_l1_cd      char(2)       default '' not null,
@@ -213,6 +214,7 @@ create table os_order_kitchen_history (
     upd_empno1      varchar(4)    default '' not null,
     wait_no         varchar(6)    default '' not null,
     balance_dc      numeric(12,2) default 0 not null,
+    bill_no         char(1)       default '' not null,
     k_reg_dt        varchar(19)   default '' not null,
     k_upd_dt        varchar(19)   default '' not null,
     send_yn         char(1)       default 'N' not null

@@ -305,17 +305,18 @@ private:
                 // Deleted in the kitchen: finished, but without history.
                 m_out.add(u"update os_order set bill_no = '3'" + where);
             } else {
-                m_out.add(u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, "
-                          u"tbl_sal_seq, ord_gb, prod_cd, qty, unit_price, amt, vat, pos_no, "
-                          u"ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, order_seq, order_no, "
-                          u"wait_no, k_reg_dt, k_upd_dt) select " +
-                          q(db::sql::stationNameForWrite(m_options.station)) +
-                          u", sal_ymd, sal_seq, tbl_sal_seq, ord_gb, prod_cd, qty, unit_price, "
-                          u"amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, "
-                          u"order_seq, order_no, wait_no, substring(cast(cast(upd_dt as "
-                          u"timestamp) + 0.0069 as varchar(32)) from 1 for 19), '' from "
-                          u"os_order" +
-                          where);
+                m_out.add(
+                    u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, "
+                    u"tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, amt, vat, pos_no, "
+                    u"ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, order_seq, order_no, "
+                    u"wait_no, bill_no, k_reg_dt, k_upd_dt) select " +
+                    q(db::sql::stationNameForWrite(m_options.station)) +
+                    u", sal_ymd, sal_seq, tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, "
+                    u"amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, "
+                    u"order_seq, order_no, wait_no, bill_no, substring(cast(cast(upd_dt as "
+                    u"timestamp) + 0.0069 as varchar(32)) from 1 for 19), '' from "
+                    u"os_order" +
+                    where);
             }
         }
         // Two guests wait for a table.

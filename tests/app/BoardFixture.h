@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/U_OrderMain.h"
+#include "db/Transaction.h"
+#include "platform/IniProfile.h"
+
+#include "RecordingMessageSink.h"
+#include "RecordingSoundPlayer.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// The start-up of the board in a folder of its own, against the test server; the settings
+// dialog is answered by the test.
+class BoardFixture : public ::testing::Test {
+protected:
+    void SetUp() override { testdb::connectEmpty(pos); }
+
+    void writeConfig(const QString& server, const char* orderType = "0") {
+        QFile file(folder.filePath(QStringLiteral("Config.Ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SERVER]\r\nSERVERNAME=" + server.toLatin1() + "\r\nORDERTYPE=" + orderType +
+                   "\r\n");
+    }
+
+    QByteArray config() const {
+        QFile file(platform::IniProfile::resolve(folder.path(), QStringLiteral("Config.Ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void installSkinLibrary() {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
+                                folder.filePath(QStringLiteral("ImageLoad.dll"))));
+    }
+
+    void openStore(const char* salYmd) {
+        db::executeWrite(pos, QStringLiteral("insert into oc_register (sal_ymd, pos_no, oc_gb) "
+                                             "values ('%1', '01', '1')")
+                                  .arg(QLatin1StringView(salYmd)));
+    }
+
+    TfmOrderMain& board() {
+        if (!m_board)
+            m_board = std::make_unique<TfmOrderMain>(
+                app::MainWindowSeams{.programFolder = folder.path(),
+                                     .messages = &messages,
+                                     .runModal =
+                                         [this](QDialog& dialog) {
+                                             ++dialogsShown;
+                                             if (answerDialog)
+                                                 answerDialog(dialog);
+                                         },
+                                     .stationName = QStringLiteral("KITCHEN1"),
+                                     .soundPlayer = &sound});
+        return *m_board;
+    }
+
+    // The board started against a store opened on businessDay: panels built, date read,
+    // TimerData running; no message box.
+    void startBoard(const char* orderType = "0") {
+        writeConfig(testdb::serverName(), orderType);
+        installSkinLibrary();
+        openStore(businessDay);
+        ASSERT_TRUE(board().FormCreate());
+        board().show();
+        ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    }
+
+    static constexpr const char* businessDay = "20261212";
+
+    template <typename Control> Control* control(const char* name) {
+        return board().findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir folder;
+    RecordingMessageSink messages;
+    RecordingSoundPlayer sound;
+    db::Connection pos;
+    int dialogsShown = 0;
+    std::function<void(QDialog&)> answerDialog;
+
+private:
+    std::unique_ptr<TfmOrderMain> m_board;
+};
