@@ -92,6 +92,8 @@ public:
     [[nodiscard]] options::KitchenOptions& kitchenOptions() { return m_kitchenOptions; }
     [[nodiscard]] int orderPanelCount() const { return m_orderPanelCount; }
     [[nodiscard]] bool completedView() const { return m_completedView; }
+    // The panels show completed orders instead of waiting ones (the view switch sets it).
+    void setCompletedView(bool on) { m_completedView = on; }
     [[nodiscard]] const board::PageWindow& pageWindow() const { return m_pageWindow; }
     // Order panel 1 to 6; null before the panels are built.
     [[nodiscard]] board::TFrame1* orderPanel(int number) const;
