@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, starts the private POS database server with a demo business
-# day and runs the board against it. Without a display, the board runs on a virtual one (:99).
+# day, starts the POS simulator that keeps placing sales, and runs the board against it.
+# Without a display, the board runs on a virtual one (:99).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -23,4 +24,9 @@ if [[ -z ${DISPLAY:-} ]]; then
     fi
     echo "demo: no display; the board runs on the virtual display :99" >&2
 fi
-exec ./build/src/plenvo
+# The POS terminals: a sale every few seconds while the board runs (log in build/pos-simulator.log).
+./build/tools/pos-simulator/plenvo-pos-simulator --server "$server" >build/pos-simulator.log 2>&1 &
+simulator=$!
+# The database client library ignores a polite end; the simulator holds nothing worth saving.
+trap 'kill -9 $simulator 2>/dev/null || true' EXIT
+./build/src/plenvo

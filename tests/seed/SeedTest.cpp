@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include <stdexcept>
 
 namespace {
@@ -79,4 +81,37 @@ TEST(Seed, RefusesASizeOutOfRangeAndIsRepeatable) {
     const auto second = seed::seedBusinessDay(connection, options);
     EXPECT_EQ(first.sales, second.sales);
     EXPECT_EQ(count(connection, QStringLiteral("select count(*) from os_order")), 10);
+}
+
+TEST(Seed, ALiveDayOpensPlacesWaitingSalesAndFinishesTheOldest) {
+    db::Connection connection;
+    testdb::connectEmpty(connection);
+    seed::Options options;
+    options.businessDate = QDate::currentDate().toString(u"yyyyMMdd");
+    options.lines = 100;
+    options.waitingSales = 3;
+    options.station = QStringLiteral("KITCHEN1");
+    seed::LiveDay day(connection, options);
+    EXPECT_FALSE(day.storeOpen());
+    const seed::Summary summary = seed::seedBusinessDay(connection, options);
+    EXPECT_TRUE(day.storeOpen());
+
+    const QString placed = day.placeSale();
+    EXPECT_EQ(placed.toInt(), summary.sales + 1);
+    const QString waiting = QStringLiteral("select count(*) from os_order_h where buff_sw = '0'");
+    EXPECT_EQ(count(connection, waiting), 4);
+    EXPECT_EQ(count(connection, QStringLiteral("select count(*) from os_order where bill_no = '4' "
+                                               "and sal_seq = '%1'")
+                                    .arg(placed)),
+              0);
+
+    const QStringList finished = day.finishOldest(2);
+    EXPECT_EQ(finished.size(), 2);
+    EXPECT_FALSE(finished.contains(placed));
+    EXPECT_EQ(count(connection, waiting), 2);
+    EXPECT_GT(count(connection, QStringLiteral("select count(*) from os_order_kitchen_history "
+                                               "where sal_seq = '%1'")
+                                    .arg(finished.first())),
+              0);
+    EXPECT_TRUE(day.finishOldest(2).isEmpty());
 }

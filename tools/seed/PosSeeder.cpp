@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -167,13 +168,16 @@ private:
         }
     }
 
-    void writeSale(int totalLines) {
+    // A sale as the POS writes it, finished for the kitchen; markWaiting or waitForKitchen turns
+    // it into a waiting one. Live sales are placed at the given time, seeded ones spread evenly.
+    void writeSale(int totalLines, std::optional<int> secondsAfterOpening = std::nullopt) {
         ++m_summary.sales;
         const int saleNo = m_summary.sales;
         const QString salSeq = pad(saleNo, 4);
         const bool postpaid = chance(30);
         const int table = postpaid || chance(40) ? pick(1, tableCount) : 0;
-        const int saleTime = saleNo * saleSpacing() + pick(0, saleSpacing());
+        const int saleTime =
+            secondsAfterOpening.value_or(saleNo * saleSpacing() + pick(0, saleSpacing()));
         const QString posNo = postpaid ? QStringLiteral("02") : QStringLiteral("01");
         const int orderNo = saleNo;
         const QString waitNo = pad(saleNo, 4);
@@ -291,32 +295,15 @@ private:
         const QString day = q(m_options.businessDate);
         const int waiting = std::min<int>(m_options.waitingSales, int(m_sales.size()));
         for (int i = 0; i < int(m_sales.size()); ++i) {
-            const QString where =
-                u" where sal_ymd = " + day + u" and sal_seq = " + q(m_sales[i].salSeq);
             if (i >= int(m_sales.size()) - waiting) {
-                m_out.add(u"update os_order_h set buff_sw = '0'" + where);
-                m_out.add(u"update os_order set bill_no = ''" + where);
-                m_out.add(u"update os_table_tag set vacancy = 'N'" + where);
-                if (chance(25))
-                    m_out.add(u"update os_order set bill_no = '2'" + where +
-                              u" and seq_no = '001' and clr_cd = ''");
-                ++m_summary.waitingSales;
+                waitForKitchen(m_sales[i].salSeq);
             } else if (chance(3)) {
                 // Deleted in the kitchen: finished, but without history.
-                m_out.add(u"update os_order set bill_no = '3'" + where);
+                m_out.add(u"update os_order set bill_no = '3'" + whereSale(m_sales[i].salSeq));
             } else {
-                m_out.add(
-                    u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, "
-                    u"tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, amt, vat, pos_no, "
-                    u"ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, order_seq, order_no, "
-                    u"wait_no, bill_no, k_reg_dt, k_upd_dt) select " +
-                    q(db::sql::stationNameForWrite(m_options.station)) +
-                    u", sal_ymd, sal_seq, tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, "
-                    u"amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, "
-                    u"order_seq, order_no, wait_no, bill_no, substring(cast(cast(upd_dt as "
-                    u"timestamp) + 0.0069 as varchar(32)) from 1 for 19), '' from "
-                    u"os_order" +
-                    where);
+                writeHistory(m_sales[i].salSeq,
+                             u"substring(cast(cast(upd_dt as timestamp) + 0.0069 as varchar(32)) "
+                             u"from 1 for 19)"_qs);
             }
         }
         // Two guests wait for a table.
@@ -326,6 +313,63 @@ private:
                               q(timeText(m_summary.sales * saleSpacing() + g * 60)), q(u"N"_qs)}));
             ++m_summary.tableTags;
         }
+    }
+
+public:
+    // One more sale placed now, waiting for the kitchen; the sales of the day so far are
+    // numbered 1 .. salesSoFar.
+    // A clock that runs behind the day's latest sale (a demo started before the seeded hours)
+    // places the sale just after it, so that sales keep their order.
+    void placeLiveSale(int salesSoFar, const QString& latestSale) {
+        m_summary.sales = salesSoFar;
+        const QDateTime opening(m_date, QTime(10, 0));
+        const QDateTime latest = QDateTime::fromString(latestSale, u"yyyy-MM-dd HH:mm:ss");
+        int at = int(opening.secsTo(QDateTime::currentDateTime()));
+        if (latest.isValid())
+            at = std::max(at, int(opening.secsTo(latest)) + 1);
+        writeSale(maxLines, at);
+        waitForKitchen(m_sales.last().salSeq);
+        m_out.flush();
+    }
+
+    // The sale is finished by the kitchen now: its lines go into the history.
+    void finishNow(const QString& salSeq) {
+        m_out.add(u"update os_order_h set buff_sw = '2'" + whereSale(salSeq));
+        m_out.add(u"update os_order set bill_no = '4'" + whereSale(salSeq) + u" and clr_cd = ''");
+        m_out.add(u"update os_table_tag set vacancy = 'Y'" + whereSale(salSeq));
+        writeHistory(salSeq, q(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss")));
+        m_out.flush();
+    }
+
+    [[nodiscard]] const Summary& summary() const { return m_summary; }
+
+private:
+    QString whereSale(const QString& salSeq) const {
+        return u" where sal_ymd = " + q(m_options.businessDate) + u" and sal_seq = " + q(salSeq);
+    }
+
+    void waitForKitchen(const QString& salSeq) {
+        const QString where = whereSale(salSeq);
+        m_out.add(u"update os_order_h set buff_sw = '0'" + where);
+        m_out.add(u"update os_order set bill_no = ''" + where);
+        m_out.add(u"update os_table_tag set vacancy = 'N'" + where);
+        if (chance(25))
+            m_out.add(u"update os_order set bill_no = '2'" + where +
+                      u" and seq_no = '001' and clr_cd = ''");
+        ++m_summary.waitingSales;
+    }
+
+    // The sale's lines copied into the kitchen history, completed at kRegDt (an expression).
+    void writeHistory(const QString& salSeq, const QString& kRegDt) {
+        m_out.add(u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, "
+                  u"tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, amt, vat, pos_no, "
+                  u"ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, order_seq, order_no, "
+                  u"wait_no, bill_no, k_reg_dt, k_upd_dt) select " +
+                  q(db::sql::stationNameForWrite(m_options.station)) +
+                  u", sal_ymd, sal_seq, tbl_sal_seq, seq_no, ord_gb, prod_cd, qty, unit_price, "
+                  u"amt, vat, pos_no, ord_time, clr_cd, kic_send_nm, upd_dt, pay_sw, "
+                  u"order_seq, order_no, wait_no, bill_no, " +
+                  kRegDt + u", '' from os_order" + whereSale(salSeq));
     }
 
     struct Sale {
@@ -385,6 +429,55 @@ Summary seedBusinessDay(db::Connection& connection, const Options& options) {
     Summary summary;
     db::inWriteTransaction(connection, [&] { summary = DayWriter(connection, options).write(); });
     return summary;
+}
+
+struct LiveDay::Writer {
+    Writer(db::Connection& connection, Options options)
+        : options(std::move(options))
+        , day(connection, this->options) {}
+    Options options;
+    DayWriter day;
+};
+
+LiveDay::LiveDay(db::Connection& connection, Options options)
+    : m_connection(connection)
+    , m_writer(std::make_unique<Writer>(connection, std::move(options))) {}
+
+LiveDay::~LiveDay() = default;
+
+bool LiveDay::storeOpen() {
+    const db::ResultSet rows = db::firstRead(
+        m_connection, u"select count(*) cnt from oc_register where oc_gb = '1' and sal_ymd = " +
+                          q(m_writer->options.businessDate));
+    return rows.field(0, u"cnt").toInteger().value_or(0) > 0;
+}
+
+QString LiveDay::placeSale() {
+    const db::ResultSet last = db::firstRead(
+        m_connection,
+        u"select max(sal_seq) last_seq, max(upd_dt) latest from os_order_h where sal_ymd = " +
+            q(m_writer->options.businessDate));
+    const int salesSoFar = last.field(0, u"last_seq").trimmed().toInt();
+    db::inWriteTransaction(m_connection, [&] {
+        m_writer->day.placeLiveSale(salesSoFar, last.field(0, u"latest").trimmed());
+    });
+    return pad(salesSoFar + 1, 4);
+}
+
+QStringList LiveDay::finishOldest(int keepWaiting) {
+    const db::ResultSet waiting = db::firstRead(
+        m_connection, u"select sal_seq from os_order_h where buff_sw = '0' and sal_ymd = " +
+                          q(m_writer->options.businessDate) + u" order by upd_dt, sal_seq");
+    QStringList finished;
+    for (qsizetype row = 0; row + keepWaiting < waiting.rowCount(); ++row)
+        finished.append(waiting.field(row, u"sal_seq").trimmed());
+    if (!finished.isEmpty()) {
+        db::inWriteTransaction(m_connection, [&] {
+            for (const QString& salSeq : finished)
+                m_writer->day.finishNow(salSeq);
+        });
+    }
+    return finished;
 }
 
 } // namespace seed

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace db {
 class Connection;
 }
@@ -45,5 +47,28 @@ inline constexpr auto otherStation = "BAR-PC";
 Summary seedBusinessDay(db::Connection& connection, const Options& options);
 
 void emptyPosTables(db::Connection& connection);
+
+// Keeps a business day going as the POS terminals do during service: sales placed now, waiting
+// for the kitchen, and the oldest waiting sales finished (as another station or the pass would)
+// so that a board keeps moving. The demo's POS simulator drives it.
+class LiveDay final {
+public:
+    LiveDay(db::Connection& connection, Options options);
+    ~LiveDay();
+    LiveDay(const LiveDay&) = delete;
+    LiveDay& operator=(const LiveDay&) = delete;
+
+    // Whether the store was opened on the business day.
+    [[nodiscard]] bool storeOpen();
+    // One sale, prepaid or postpaid, with lines for several stations; returns its sal_seq.
+    QString placeSale();
+    // Finishes the oldest waiting sales until at most keepWaiting wait; returns their sal_seq.
+    QStringList finishOldest(int keepWaiting);
+
+private:
+    struct Writer;
+    db::Connection& m_connection;
+    std::unique_ptr<Writer> m_writer;
+};
 
 } // namespace seed
