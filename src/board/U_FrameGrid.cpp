@@ -28,7 +28,12 @@ QLineEdit* numberBox(QLineEdit* box) {
     box->setReadOnly(true);
     box->setFrame(false);
     box->setFocusPolicy(Qt::NoFocus);
-    box->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
+    // The stand-in for MS Sans Serif runs wider than the original: condensed, a 16-digit receipt
+    // number still fits its box.
+    QFont font = pixelFont(QStringLiteral("MS Sans Serif"), 13, true);
+    font.setStretch(QFont::Condensed);
+    box->setFont(font);
+    box->setTextMargins(0, 0, 0, 0);
     box->setStyleSheet(QStringLiteral("QLineEdit { background: #f0fbff; color: black; }"));
     return box;
 }
@@ -124,6 +129,9 @@ void TFrame1::showOrder(const PanelOrder& order) {
     m_model->setLines(order.lines);
     EdBillNo->setText(order.billText);
     EdOrderNo->setText(order.orderNo);
+    // A long receipt number is read from its start, as on the printed receipt.
+    EdBillNo->setCursorPosition(0);
+    EdOrderNo->setCursorPosition(0);
     m_orderKey = order.orderKey;
 }
 

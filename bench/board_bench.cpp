@@ -1,0 +1,116 @@
+#include "PosSeeder.h"
+
+#include "app/U_OrderMain.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "platform/MessageSink.h"
+#include "platform/SoundPlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+// One board refresh (OrderWaitDataShow: the order list, then a check and the lines of each of
+// the six orders shown) on business days of 100, 10,000 and 100,000 lines, against the floor:
+// the same number of trivial statements on the same connection. The refresh runs once a
+// second; it must stay far below that at any size. Needs the private server
+// (scripts/fbserver.sh start; PLENVO_TEST_SERVER names another one).
+namespace {
+
+constexpr auto station = "BENCH";
+constexpr int statementsPerRefresh = 1 + 6 * 2;
+
+QString server() {
+    const QString configured = qEnvironmentVariable("PLENVO_TEST_SERVER");
+    return configured.isEmpty() ? QStringLiteral("127.0.0.1/3057") : configured;
+}
+
+// A refresh must not stop on a box; none is expected, any is reported.
+class CountingSink final : public platform::MessageSink {
+public:
+    void show(platform::MessageIcon, const QString& text) override {
+        std::fprintf(stderr, "board_bench: message: %s\n", qPrintable(text));
+        ++boxes;
+    }
+    bool askOkCancel(platform::MessageIcon icon, const QString& text) override {
+        show(icon, text);
+        return false;
+    }
+    int boxes = 0;
+};
+
+class SilentPlayer final : public platform::SoundPlayer {
+public:
+    void play(const QString&) override {}
+};
+
+void refresh(benchmark::State& state) {
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("Config.Ini")));
+    if (!config.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write Config.Ini");
+        return;
+    }
+    config.write("[SERVER]\r\nSERVERNAME=" + server().toLatin1() + "\r\nORDERTYPE=0\r\n");
+    config.close();
+    QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
+                folder.filePath(QStringLiteral("ImageLoad.dll")));
+
+    CountingSink messages;
+    SilentPlayer sound;
+    TfmOrderMain board(app::MainWindowSeams{.programFolder = folder.path(),
+                                            .messages = &messages,
+                                            .runModal = {},
+                                            .stationName = QString::fromLatin1(station),
+                                            .soundPlayer = &sound});
+    if (!board.FormCreate()) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    seed::Options options;
+    options.businessDate = QStringLiteral("20240131");
+    options.lines = static_cast<int>(state.range(0));
+    options.station = QString::fromLatin1(station);
+    seed::seedBusinessDay(board.connection(), options);
+    board.show(); // reads the business day
+    messages.boxes = 0;
+
+    // The floor: as many trivial statements as one refresh runs, on the board's connection.
+    constexpr int floorRounds = 50;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < floorRounds; ++round) {
+        for (int statement = 0; statement < statementsPerRefresh; ++statement)
+            benchmark::DoNotOptimize(db::firstRead(
+                board.connection(), QStringLiteral("select 1 one from rdb$database")));
+    }
+    const double floorMs = double(clock.nsecsElapsed()) / 1e6 / floorRounds;
+
+    clock.restart();
+    for (auto _ : state)
+        board.OrderWaitDataShow();
+    const double refreshMs = double(clock.nsecsElapsed()) / 1e6 / double(state.iterations());
+    if (messages.boxes > 0)
+        state.SkipWithError("the refresh reported an error");
+
+    state.counters["floor_ms"] = floorMs;
+    state.counters["refresh_ms"] = refreshMs;
+    state.counters["ratio"] = refreshMs / floorMs;
+}
+BENCHMARK(refresh)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
