@@ -152,6 +152,7 @@ void TfmOrderMain::buildControls() {
     Panel->hide();
 
     btnOption = place(new platform::FlatButton(this), "btnOption", {16, 719, 136, 39});
+    connect(btnOption, &QPushButton::clicked, this, &TfmOrderMain::btnOptionClick);
     EdMsg = place(transparentLabel(new QLabel(QStringLiteral("가동중"), this), Qt::yellow,
                                    pixelFont(malgunGothic, 21, true)),
                   "EdMsg", {160, 719, 161, 39});
@@ -299,9 +300,6 @@ void TfmOrderMain::ShowSkinImages() {
 bool TfmOrderMain::CheckForUpdate() {
     return false;
 }
-
-// The station's kitchen options from the POS database; not read yet, so all are off.
-void TfmOrderMain::LoadKitchenOptions() {}
 
 // The pager transmitter's serial port; no pager support yet, so start-up goes on without it.
 void TfmOrderMain::OpenPagerPort() {}

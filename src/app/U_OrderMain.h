@@ -76,6 +76,9 @@ public:
     void OrderWaitDataShow();
     // Paging: tag 1 previous, tag 2 next.
     void btnPreClick(int tag);
+    // The station's options: read them and lay the panels out to match; the options window.
+    void LoadKitchenOptions();
+    void btnOptionClick();
 
     [[nodiscard]] db::Connection& connection() { return ZConnection; }
     [[nodiscard]] TIniInfo& mainConfig() { return MainConfig; }
@@ -91,6 +94,8 @@ public:
     [[nodiscard]] const QString& stationName() const { return m_seams.stationName; }
     [[nodiscard]] options::KitchenOptions& kitchenOptions() { return m_kitchenOptions; }
     [[nodiscard]] int orderPanelCount() const { return m_orderPanelCount; }
+    // Option.ini's DTR_DSR, read while printing on completion is on.
+    [[nodiscard]] const QString& printerHandshake() const { return m_printerHandshake; }
     [[nodiscard]] bool completedView() const { return m_completedView; }
     // The panels show completed orders instead of waiting ones (the view switch sets it).
     void setCompletedView(bool on) { m_completedView = on; }
@@ -114,7 +119,6 @@ private:
     [[nodiscard]] bool CheckForUpdate();
     void OrderPanelCreate();
     void ShowSkinImages();
-    void LoadKitchenOptions();
     void OpenPagerPort();
     void PrepareSoundFolder();
     void CreatePrintQueue();
@@ -141,6 +145,7 @@ private:
     int m_orderPanelCount = 6;
     board::PageWindow m_pageWindow;
     options::KitchenOptions m_kitchenOptions;
+    QString m_printerHandshake;
     app::SkinImages m_skinImages;
     std::unique_ptr<platform::SoundPlayer> m_ownSoundPlayer;
     platform::SoundPlayer* m_soundPlayer;

@@ -148,6 +148,59 @@ void TFrame1::setPicture(const QImage& picture) {
                                        : QPixmap::fromImage(picture));
 }
 
+void TFrame1::layAsTotals(const QImage& totalsPicture) {
+    m_model->clear();
+    m_orderKey.clear();
+    // The titles of the first columns belong to the design and stay.
+    QList<GridColumn> columns = m_model->columns();
+    columns[MenuColumn].field = QStringLiteral("KIC_SEND_NM");
+    columns[QtyColumn].field = QStringLiteral("QTY");
+    for (int column = TimeColumn; column <= ProdCdColumn; ++column)
+        columns[column].field.clear();
+    m_model->setColumns(columns);
+    DBGrid1->setColumnWidth(MenuColumn, 250);
+    DBGrid1->setColumnWidth(QtyColumn, 65);
+    for (int column = TimeColumn; column <= ProdCdColumn; ++column)
+        DBGrid1->setColumnHidden(column, true);
+    DBGrid1->resize(DBGrid1->width(), tallGridHeight);
+    setPicture(totalsPicture);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnOK, btnCancel, btnDelete, btnAllOK,
+                                                            EdOrderNo, EdBillNo, Label2})
+        control->hide();
+    Label1->setText(QStringLiteral("주문합계 내역"));
+    Label1->resize(300, Label1->height());
+}
+
+void TFrame1::layAsOrderPanel(const TFrame1& like, bool completedView, const QImage& basePicture) {
+    m_model->clear();
+    m_orderKey.clear();
+    QList<GridColumn> columns = m_model->columns();
+    for (int column = MenuColumn; column <= ProdCdColumn; ++column)
+        columns[column] = like.m_model->columns().at(column);
+    m_model->setColumns(columns);
+    DBGrid1->setColumnWidth(MenuColumn, like.DBGrid1->columnWidth(MenuColumn));
+    DBGrid1->setColumnWidth(QtyColumn, like.DBGrid1->columnWidth(QtyColumn));
+    // The product code stays hidden: the item actions read it, the cooks need not.
+    for (int column = TimeColumn; column <= MessageColumn; ++column)
+        DBGrid1->setColumnHidden(column, false);
+    if (!completedView) {
+        DBGrid1->resize(DBGrid1->width(), boardGridHeight);
+        setPicture(basePicture);
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{btnOK, btnCancel, btnDelete, btnAllOK})
+            control->show();
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{EdOrderNo, EdBillNo, Label2})
+        control->show();
+    Label1->setText(like.Label1->text());
+    Label1->resize(like.Label1->width(), Label1->height());
+}
+
+void TFrame1::setCaptions(const QString& numberCaption, const QString& billCaption) {
+    caption(Label1, numberCaption);
+    caption(Label2, billCaption);
+}
+
 void TFrame1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Image1->resize(size());

@@ -41,6 +41,7 @@ public:
     static constexpr int designWidth = 341;
     static constexpr int designHeight = 317;
     static constexpr int boardGridHeight = 244;
+    static constexpr int tallGridHeight = 284; // totals panel, completed view
 
     TFrame1(int panelNumber, QWidget* host);
     Q_DISABLE_COPY_MOVE(TFrame1)
@@ -57,6 +58,14 @@ public:
     void setPostpaid(bool postpaid);
     // The panel's background; an empty picture keeps the frame's own artwork.
     void setPicture(const QImage& picture);
+    // Panel 6 while the order totals are shown: item and quantity only, no number, no receipt,
+    // no keys; the totals picture behind it.
+    void layAsTotals(const QImage& totalsPicture);
+    // Back to an order panel laid out like the given one (panel 1). In the completed view the
+    // grid keeps its height, its picture and its hidden keys.
+    void layAsOrderPanel(const TFrame1& like, bool completedView, const QImage& basePicture);
+    // The captions of the number box and of the receipt (or table) box.
+    void setCaptions(const QString& numberCaption, const QString& billCaption);
     // The picture last given, empty while the frame shows its own artwork.
     [[nodiscard]] const QImage& picture() const { return m_picture; }
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TIniInfo;
+
+namespace db {
+class Connection;
+}
+namespace platform {
+class FlatButton;
+class MessageSink;
+} // namespace platform
+
+// One row of the options window.
+struct TKitchenOp {
+    QString Idx; // the option number, "100" to "104"
+    QString Caption;
+    int Kind = 0; // 0 check box, 1 with a number, 2 with the printer's settings button
+    bool Checked = false;
+    qint32 IntValue = 0;
+    QString StrValue{};
+    bool Changed = false; // touched since the last save
+};
+
+// What the options window takes from the board: the connection, the station, where messages
+// go, the INI component (the printer's handshake lives in Option.ini), how a modal dialog is run
+// and how the board reads its options again after a save.
+struct OptionDialogSeams {
+    db::Connection* connection = nullptr;
+    QString stationName{};
+    platform::MessageSink* messages = nullptr;
+    TIniInfo* mainConfig = nullptr;
+    std::function<void(QDialog&)> runModal{};
+    std::function<void()> reloadOptions{};
+};
+
+// The full-screen options window of this station: one check box per option, built anew from the
+// database at every opening; saving writes only the rows the cook touched.
+class TfmOption final : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int rowCount = 5;
+    static constexpr int printRow = 4;
+
+    explicit TfmOption(OptionDialogSeams seams, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TfmOption)
+
+    void FormShow();
+    void OptionCheckClick(int row);
+    void SpinEditChange(int row, int value);
+    void PrintSettingClick();
+    void btnSaveClick();
+    void btnCloseClick();
+
+    [[nodiscard]] const std::array<TKitchenOp, rowCount>& optionRows() const { return OptionRows; }
+    [[nodiscard]] bool loading() const { return Loading; }
+
+    QLabel* Image1;
+    platform::FlatButton* btnSave;
+    platform::FlatButton* btnClose;
+    QPushButton* TempBtn4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildRows();
+    void buildSettingsButton();
+
+    OptionDialogSeams m_seams;
+    std::array<TKitchenOp, rowCount> OptionRows;
+    std::array<QCheckBox*, rowCount> m_checkBoxes{};
+    std::array<QSpinBox*, rowCount> m_spinEdits{};
+    bool Loading = true;
+};
