@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,18 +49,34 @@ protected:
 
     TfmOrderMain& board() {
         if (!m_board)
-            m_board = std::make_unique<TfmOrderMain>(
-                app::MainWindowSeams{.programFolder = folder.path(),
-                                     .messages = &messages,
-                                     .runModal =
-                                         [this](QDialog& dialog) {
-                                             ++dialogsShown;
-                                             if (answerDialog)
-                                                 answerDialog(dialog);
-                                         },
-                                     .stationName = QStringLiteral("KITCHEN1"),
-                                     .soundPlayer = &sound});
+            m_board =
+                std::make_unique<TfmOrderMain>(app::MainWindowSeams{.programFolder = folder.path(),
+                                                                    .messages = &messages,
+                                                                    .runModal =
+                                                                        [this](QDialog& dialog) {
+                                                                            ++dialogsShown;
+                                                                            // A copy: an answer may
+                                                                            // set the answer for
+                                                                            // the dialogs that it
+                                                                            // opens itself.
+                                                                            const auto answer =
+                                                                                answerDialog;
+                                                                            if (answer)
+                                                                                answer(dialog);
+                                                                        },
+                                                                    .stationName = stationName,
+                                                                    .soundPlayer = &sound});
         return *m_board;
+    }
+
+    // A new board in an emptied folder, against emptied tables, for one case of a table.
+    void resetBoard() {
+        m_board.reset();
+        messages.boxes.clear();
+        dialogsShown = 0;
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        testdb::emptyAllTables(pos);
     }
 
     // The board started against a store opened on businessDay: panels built, date read,
@@ -79,6 +96,7 @@ protected:
         return board().findChild<Control*>(QString::fromLatin1(name));
     }
 
+    QString stationName = QStringLiteral("KITCHEN1"); // set before the board is made
     QTemporaryDir folder;
     RecordingMessageSink messages;
     RecordingSoundPlayer sound;
