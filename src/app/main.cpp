@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationRequest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
+    // Before the first database call: see TerminationRequest.
+    platform::TerminationRequest termination;
+    bool endRequested = false;
 
     // The splash stays up, painted, while the main window runs its start-up steps.
     auto splash = std::make_unique<TfmLoading>();
@@ -31,12 +35,18 @@ int main(int argc, char* argv[]) {
     TfmOrderMain board(app::MainWindowSeams{.programFolder = QCoreApplication::applicationDirPath(),
                                             .messages = &messages,
                                             .runModal = app::execModal});
+    // The system asks the program to end: the board closes as its close mark would.
+    QObject::connect(&termination, &platform::TerminationRequest::requested, &board, [&] {
+        endRequested = true;
+        board.btnCloseClick();
+        QCoreApplication::quit();
+    });
     const bool started = board.FormCreate();
     do
         QApplication::processEvents();
     while (!splash->FormCloseQuery());
     splash.reset();
-    if (!started)
+    if (!started || endRequested)
         return 0;
 
     messages.setParent(&board);
