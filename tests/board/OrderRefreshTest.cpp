@@ -71,17 +71,41 @@ protected:
         return result;
     }
 
+    // Line lineNo of sale n; details sets what the case needs beyond product and name.
+    void addLine(int sale, int lineNo, const QString& prodCd, const QString& name,
+                 const std::function<void(Line&)>& details = {}) {
+        Line line{.salYmd = day,
+                  .salSeq = seq(sale),
+                  .seqNo = u"%1"_s.arg(lineNo, 3, 10, QChar(u'0')),
+                  .prodCd = prodCd,
+                  .name = name};
+        if (details)
+            details(line);
+        posrows::addLine(pos, line);
+    }
+
+    // A paid sale finished by the kitchen at kRegDt: one line ordered at noon, with history.
+    void addCompletedSale(int n, const QString& kRegDt) {
+        posrows::addPaidSale(
+            pos, {.salYmd = day, .salSeq = seq(n), .buffSw = u"2"_s, .updDt = at(12, n)},
+            u"R%1"_s.arg(n));
+        const Line line{.salYmd = day,
+                        .salSeq = seq(n),
+                        .seqNo = u"001"_s,
+                        .prodCd = u"K001"_s,
+                        .name = u"김치찌개"_s,
+                        .orderNo = n,
+                        .updDt = at(12, 0)};
+        posrows::addLine(pos, line);
+        posrows::addHistory(pos, line, station, kRegDt);
+    }
+
     // A paid sale with one line for the kitchen at the given minute past noon.
     void addPaidKitchenSale(int n, const QString& tblNo = u"0001"_s) {
         posrows::addPaidSale(pos,
                              {.salYmd = day, .salSeq = seq(n), .tblNo = tblNo, .updDt = at(12, n)},
                              u"R%1"_s.arg(n));
-        posrows::addLine(pos, {.salYmd = day,
-                               .salSeq = seq(n),
-                               .seqNo = u"001"_s,
-                               .prodCd = u"K001"_s,
-                               .name = u"김치찌개"_s,
-                               .orderNo = n});
+        addLine(n, 1, u"K001"_s, u"김치찌개"_s, [n](Line& line) { line.orderNo = n; });
     }
 
     db::Connection pos;
@@ -91,92 +115,51 @@ TEST_F(OrderRefreshTest, PrepaidBoardShowsPaidWaitingSalesWithLinesForThisStatio
     // 1: shown; its receipt is cut to 16 characters, its drink is not listed.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(1), .updDt = at(12, 1)},
                          u"20261212-01-000001-X"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s,
-                           .qty = 2,
-                           .orderNo = 0,
-                           .waitNo = u"W17"_s,
-                           .updDt = at(12, 1)});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"002"_s,
-                           .prodCd = drink,
-                           .name = u"콜라"_s,
-                           .orderNo = 0,
-                           .updDt = at(12, 1)});
+    addLine(1, 1, u"K001"_s, u"김치찌개"_s, [&](Line& line) {
+        line.qty = 2;
+        line.orderNo = 0;
+        line.waitNo = u"W17"_s;
+        line.updDt = at(12, 1);
+    });
+    addLine(1, 2, drink, u"콜라"_s, [&](Line& line) {
+        line.orderNo = 0;
+        line.updDt = at(12, 1);
+    });
     // 2: drinks only; 3: a table missing from ti_master; 4: every station line cancelled or
     // taken back; 5: not paid; 6: payment cancelled.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(2), .updDt = at(12, 2)}, u"R2"_s);
-    posrows::addLine(
-        pos,
-        {.salYmd = day, .salSeq = seq(2), .seqNo = u"001"_s, .prodCd = drink, .name = u"콜라"_s});
+    addLine(2, 1, drink, u"콜라"_s);
     posrows::addPaidSale(
         pos, {.salYmd = day, .salSeq = seq(3), .tblNo = u"0099"_s, .updDt = at(12, 3)}, u"R3"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(3),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s});
+    addLine(3, 1, u"K001"_s, u"김치찌개"_s);
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(4), .updDt = at(12, 4)}, u"R4"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(4),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s,
-                           .billNo = u"3"_s});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(4),
-                           .seqNo = u"002"_s,
-                           .prodCd = u"K002"_s,
-                           .name = u"떡볶이"_s,
-                           .clrCd = u"04"_s});
-    posrows::addLine(
-        pos,
-        {.salYmd = day, .salSeq = seq(4), .seqNo = u"003"_s, .prodCd = drink, .name = u"콜라"_s});
+    addLine(4, 1, u"K001"_s, u"김치찌개"_s, [&](Line& line) { line.billNo = u"3"_s; });
+    addLine(4, 2, u"K002"_s, u"떡볶이"_s, [&](Line& line) { line.clrCd = u"04"_s; });
+    addLine(4, 3, drink, u"콜라"_s);
     posrows::addPaidSale(
         pos, {.salYmd = day, .salSeq = seq(5), .paySw = u"0"_s, .updDt = at(12, 5)}, u"R5"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(5),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s});
+    addLine(5, 1, u"K001"_s, u"김치찌개"_s);
     posrows::addSale(pos, {.salYmd = day, .salSeq = seq(6), .updDt = at(12, 6)});
     posrows::addPayment(pos, day, seq(6), u"R6"_s, u"Y"_s);
     posrows::addMaster(pos, day, seq(6), at(12, 6));
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(6),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s});
+    addLine(6, 1, u"K001"_s, u"김치찌개"_s);
     // 7: shown after 1; one line in two batches is summed, a line done alone marks it done,
     // a set component and a take-out line carry their prefixes.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(7), .updDt = at(12, 7)}, u"R7"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(7),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K002"_s,
-                           .name = u"떡볶이"_s,
-                           .qty = 1,
-                           .orderNo = 8});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(7),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K002"_s,
-                           .name = u"떡볶이"_s,
-                           .qty = 2,
-                           .tblSalSeq = u"002"_s,
-                           .billNo = u"2"_s,
-                           .orderNo = 9});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(7),
-                           .seqNo = u"002"_s,
-                           .prodCd = u"K003"_s,
-                           .name = u"라면"_s,
-                           .ordGb = u"Z"_s,
-                           .orderNo = 9});
+    addLine(7, 1, u"K002"_s, u"떡볶이"_s, [&](Line& line) {
+        line.qty = 1;
+        line.orderNo = 8;
+    });
+    addLine(7, 1, u"K002"_s, u"떡볶이"_s, [&](Line& line) {
+        line.qty = 2;
+        line.tblSalSeq = u"002"_s;
+        line.billNo = u"2"_s;
+        line.orderNo = 9;
+    });
+    addLine(7, 2, u"K003"_s, u"라면"_s, [&](Line& line) {
+        line.ordGb = u"Z"_s;
+        line.orderNo = 9;
+    });
     posrows::addMessage(pos, day, seq(7), u"002"_s, u"덜 맵게"_s);
 
     const board::RefreshResult result = read(request(BoardMode::Prepaid));
@@ -201,13 +184,10 @@ TEST_F(OrderRefreshTest, PrepaidBoardShowsPaidWaitingSalesWithLinesForThisStatio
 
 TEST_F(OrderRefreshTest, WaitingNumbersAndTableTagsReplaceNumbersAndReceipts) {
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(1), .updDt = at(12, 1)}, u"R1"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s,
-                           .orderNo = 4,
-                           .waitNo = u"0017"_s});
+    addLine(1, 1, u"K001"_s, u"김치찌개"_s, [&](Line& line) {
+        line.orderNo = 4;
+        line.waitNo = u"0017"_s;
+    });
     db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, tbl_nm) "
                           "values ('20261212', '0017', '000001', '0003', '창가 3')"_s);
     struct Case {
@@ -243,49 +223,30 @@ TEST_F(OrderRefreshTest, PostpaidBoardListsEveryNumberedLineAndReturnsTwice) {
                     .updDt = at(12, 1)};
     posrows::addLine(pos, stew);
     // Not yet sent to the kitchen: no order number.
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"002"_s,
-                           .prodCd = u"K002"_s,
-                           .name = u"떡볶이"_s,
-                           .orderNo = 0,
-                           .updDt = at(12, 2)});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"003"_s,
-                           .prodCd = u"K003"_s,
-                           .name = u"라면"_s,
-                           .billNo = u"3"_s,
-                           .orderNo = 2,
-                           .waitNo = u"0006"_s,
-                           .updDt = at(12, 3)});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(1),
-                           .seqNo = u"004"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"된장찌개"_s,
-                           .qty = -1,
-                           .tblSalSeq = u"002"_s,
-                           .clrCd = u"04"_s,
-                           .orderNo = 3,
-                           .waitNo = u"0005"_s,
-                           .updDt = at(12, 10),
-                           .ordTime = u"12:05:00"_s});
+    addLine(1, 2, u"K002"_s, u"떡볶이"_s, [&](Line& line) {
+        line.orderNo = 0;
+        line.updDt = at(12, 2);
+    });
+    addLine(1, 3, u"K003"_s, u"라면"_s, [&](Line& line) {
+        line.billNo = u"3"_s;
+        line.orderNo = 2;
+        line.waitNo = u"0006"_s;
+        line.updDt = at(12, 3);
+    });
+    addLine(1, 4, u"K001"_s, u"된장찌개"_s, [&](Line& line) {
+        line.qty = -1;
+        line.tblSalSeq = u"002"_s;
+        line.clrCd = u"04"_s;
+        line.orderNo = 3;
+        line.waitNo = u"0005"_s;
+        line.updDt = at(12, 10);
+        line.ordTime = u"12:05:00"_s;
+    });
     // Not sent by a server (server_flag 0), and paid: both stay off the postpaid board.
     posrows::addSale(pos, {.salYmd = day, .salSeq = seq(2), .paySw = u"0"_s, .serverFlag = 0});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(2),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"된장찌개"_s,
-                           .updDt = at(11, 0)});
+    addLine(2, 1, u"K001"_s, u"된장찌개"_s, [&](Line& line) { line.updDt = at(11, 0); });
     posrows::addSale(pos, {.salYmd = day, .salSeq = seq(3), .paySw = u"1"_s});
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(3),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"된장찌개"_s,
-                           .updDt = at(11, 0)});
+    addLine(3, 1, u"K001"_s, u"된장찌개"_s, [&](Line& line) { line.updDt = at(11, 0); });
 
     board::RefreshRequest r = request(BoardMode::Postpaid);
     const board::RefreshResult result = read(r);
@@ -308,29 +269,11 @@ TEST_F(OrderRefreshTest, PostpaidBoardListsEveryNumberedLineAndReturnsTwice) {
 }
 
 TEST_F(OrderRefreshTest, CompletedViewListsHistoryLatestFirstAndSkipsDeletedOrders) {
-    const auto complete = [this](int n, const QString& kRegDt) {
-        posrows::addPaidSale(
-            pos, {.salYmd = day, .salSeq = seq(n), .buffSw = u"2"_s, .updDt = at(12, n)},
-            u"R%1"_s.arg(n));
-        const Line line{.salYmd = day,
-                        .salSeq = seq(n),
-                        .seqNo = u"001"_s,
-                        .prodCd = u"K001"_s,
-                        .name = u"김치찌개"_s,
-                        .orderNo = n,
-                        .updDt = at(12, 0)};
-        posrows::addLine(pos, line);
-        posrows::addHistory(pos, line, station, kRegDt);
-    };
-    complete(1, at(12, 30));
-    complete(2, at(12, 45));
+    addCompletedSale(1, at(12, 30));
+    addCompletedSale(2, at(12, 45));
     // Deleted on the board: finished for the kitchen, but without history.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(3), .buffSw = u"2"_s}, u"R3"_s);
-    posrows::addLine(pos, {.salYmd = day,
-                           .salSeq = seq(3),
-                           .seqNo = u"001"_s,
-                           .prodCd = u"K001"_s,
-                           .name = u"김치찌개"_s});
+    addLine(3, 1, u"K001"_s, u"김치찌개"_s);
     // A return in the history shows twice.
     const Line back{.salYmd = day,
                     .salSeq = seq(1),
@@ -395,9 +338,7 @@ TEST_F(OrderRefreshTest, NewOrderCountTakesEveryStationAndReadsNoSaleAsZero) {
 
     addPaidKitchenSale(1);
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(2), .updDt = at(12, 2)}, u"R2"_s);
-    posrows::addLine(
-        pos,
-        {.salYmd = day, .salSeq = seq(2), .seqNo = u"001"_s, .prodCd = drink, .name = u"콜라"_s});
+    addLine(2, 1, drink, u"콜라"_s);
     const board::RefreshResult result = read(r);
     EXPECT_EQ(result.orders.size(), 1);
     EXPECT_EQ(result.newOrderCount, 2);
@@ -408,19 +349,8 @@ TEST_F(OrderRefreshTest, NewOrderCountTakesEveryStationAndReadsNoSaleAsZero) {
 
 TEST_F(OrderRefreshTest, AFailureKeepsTheOrdersReadBeforeIt) {
     // The second order's completion time is not a time: its line statement fails.
-    for (const auto& [n, kRegDt] :
-         {std::pair{1, at(12, 30)}, std::pair{2, u"2026-12-12 00:00:xx"_s}}) {
-        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(n), .buffSw = u"2"_s},
-                             u"R%1"_s.arg(n));
-        const Line line{.salYmd = day,
-                        .salSeq = seq(n),
-                        .seqNo = u"001"_s,
-                        .prodCd = u"K001"_s,
-                        .name = u"김치찌개"_s,
-                        .updDt = at(12, 0)};
-        posrows::addLine(pos, line);
-        posrows::addHistory(pos, line, station, kRegDt);
-    }
+    addCompletedSale(1, at(12, 30));
+    addCompletedSale(2, u"2026-12-12 00:00:xx"_s);
     board::RefreshResult result = board::readOrders(pos, request(BoardMode::CompletedView));
     ASSERT_TRUE(result.error);
     EXPECT_FALSE(result.error->isEmpty());
