@@ -1,9 +1,9 @@
 #include "PosSeeder.h"
+#include "ToolOptions.h"
 
 #include "app/ServerConnection.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "platform/StationName.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,12 +23,8 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Places POS sales every few seconds."));
     parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("POS database server, host or host/port."),
-                                    QStringLiteral("server"), QStringLiteral("127.0.0.1/3057"));
-    const QCommandLineOption station(QStringLiteral("station"),
-                                     QStringLiteral("The kitchen PC's name."),
-                                     QStringLiteral("name"), platform::computerName());
+    const QCommandLineOption server = seed::serverOption();
+    const QCommandLineOption station = seed::stationOption();
     const QCommandLineOption every(QStringLiteral("every"),
                                    QStringLiteral("Seconds between two sales, at most."),
                                    QStringLiteral("seconds"), QStringLiteral("8"));

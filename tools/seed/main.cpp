@@ -1,9 +1,9 @@
 #include "PosSeeder.h"
+#include "ToolOptions.h"
 
 #include "app/ServerConnection.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "platform/StationName.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,9 +18,7 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes a realistic POS business day."));
     parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("POS database server, host or host/port."),
-                                    QStringLiteral("server"), QStringLiteral("127.0.0.1/3057"));
+    const QCommandLineOption server = seed::serverOption();
     const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("Business day, yyyymmdd."),
                                   QStringLiteral("date"),
                                   QDate::currentDate().toString(u"yyyyMMdd"));
@@ -30,9 +28,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption waiting(QStringLiteral("waiting"),
                                      QStringLiteral("Sales still waiting for the kitchen."),
                                      QStringLiteral("count"), QStringLiteral("12"));
-    const QCommandLineOption station(QStringLiteral("station"),
-                                     QStringLiteral("This kitchen PC's name."),
-                                     QStringLiteral("name"), platform::computerName());
+    const QCommandLineOption station = seed::stationOption();
     parser.addOptions({server, date, lines, waiting, station});
     parser.process(app);
 
