@@ -41,7 +41,7 @@ QString OrderLinesModel::fieldText(int row, QStringView field) const {
     const std::optional<int> column = m_lines.columnIndex(field);
     if (!column || row < 0 || row >= m_lines.rowCount())
         return {};
-    return m_lines.value(row, *column).trimmed();
+    return m_lines.value(row, *column).toString();
 }
 
 QList<OrderLinesModel::Row> OrderLinesModel::project(const db::ResultSet& lines) const {
@@ -54,7 +54,7 @@ QList<OrderLinesModel::Row> OrderLinesModel::project(const db::ResultSet& lines)
         Row row;
         row.reserve(sources.size());
         for (const std::optional<int>& source : sources)
-            row.append(source ? lines.value(line, *source).trimmed() : QString());
+            row.append(source ? lines.value(line, *source).toString() : QString());
         rows.append(row);
     }
     return rows;

@@ -8,9 +8,9 @@ namespace board {
 
 namespace {
 
-// A field as the panels show it: CHAR columns come back blank-padded.
+// A field as stored (the connection has removed CHAR padding): keys are used as they are.
 QString text(const db::ResultSet& rows, qsizetype row, QStringView field) {
-    return rows.field(row, field).trimmed();
+    return rows.field(row, field).toString();
 }
 
 PanelOrder readOrder(db::Connection& connection, const RefreshRequest& request,

@@ -139,6 +139,7 @@ void putString(Firebird::IXpbBuilder* builder, CheckStatusWrapper* status, unsig
 struct TextRowLayout {
     Ref<Firebird::IMessageMetadata> metadata;
     QStringList names;
+    QList<bool> blankPadded; // CHAR columns, whose trailing blanks are padding
     QList<unsigned> offsets;
     QList<unsigned> nullOffsets;
     unsigned length = 0;
@@ -165,6 +166,7 @@ TextRowLayout textRowLayout(Status& status, Firebird::IMessageMetadata* describe
         builder->setLength(status.ptr(), i, isText ? std::max(ownLength, 1u) : numberTextLength);
         status.check();
         layout.names.append(alias);
+        layout.blankPadded.append(type == SQL_TEXT);
     }
     layout.metadata.reset(builder->getMetadata(status.ptr()));
     status.check();
@@ -188,8 +190,14 @@ QList<Value> decodeRow(const TextRowLayout& layout, const QByteArray& buffer) {
             continue;
         }
         const char* field = base + layout.offsets[i];
-        const auto size = *reinterpret_cast<const ISC_USHORT*>(field);
-        row.append(Value(platform::cp949::decode(QByteArrayView(field + 2, size))));
+        QByteArrayView bytes(field + 2, *reinterpret_cast<const ISC_USHORT*>(field));
+        // The one place where CHAR padding goes: every value is otherwise kept as stored,
+        // leading blanks and a VARCHAR's trailing blanks included.
+        if (layout.blankPadded[i]) {
+            while (bytes.endsWith(' '))
+                bytes.chop(1);
+        }
+        row.append(Value(platform::cp949::decode(bytes)));
     }
     return row;
 }

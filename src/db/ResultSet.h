@@ -10,7 +10,8 @@
 namespace db {
 
 // One field of a fetched row. The server delivers every column as text: numbers in decimal
-// ("8000.00"), CHAR columns blank-padded ("4 ").
+// ("8000.00"), CHAR columns blank-padded ("4 "); the connection removes that padding, and
+// nothing else, as it fetches the row.
 class Value final {
 public:
     Value() = default;
@@ -18,9 +19,10 @@ public:
         : m_text(std::move(text)) {}
 
     [[nodiscard]] bool isNull() const { return !m_text.has_value(); }
-    // The text as stored; empty for NULL.
+    // The text as stored, less a CHAR column's padding; empty for NULL. Keys and shown values
+    // use it as it is: a key may begin with blanks.
     [[nodiscard]] QString toString() const { return m_text.value_or(QString()); }
-    // The text with surrounding blanks removed (CHAR padding).
+    // The text with blanks removed at both ends.
     [[nodiscard]] QString trimmed() const { return toString().trimmed(); }
     // A whole number; nullopt for NULL or a text that is not one. A decimal with zero
     // fraction ("3.00") counts as whole.

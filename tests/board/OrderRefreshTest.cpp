@@ -1,4 +1,5 @@
 #include "board/OrderRefresh.h"
+#include "board/OrderLinesModel.h"
 #include "db/Transaction.h"
 
 #include "PosRows.h"
@@ -25,7 +26,7 @@ const QString drink = u"D001"_s;
 QStringList column(const db::ResultSet& rows, QStringView field) {
     QStringList values;
     for (qsizetype row = 0; row < rows.rowCount(); ++row)
-        values.append(rows.field(row, field).trimmed());
+        values.append(rows.field(row, field).toString());
     return values;
 }
 
@@ -180,6 +181,39 @@ TEST_F(OrderRefreshTest, PrepaidBoardShowsPaidWaitingSalesWithLinesForThisStatio
     EXPECT_EQ(column(second.lines, u"Qty"), (QStringList{u"3"_s, u"1"_s}));
     EXPECT_EQ(column(second.lines, u"Check_Type"), (QStringList{u"완료"_s, QString()}));
     EXPECT_EQ(column(second.lines, u"msg"), (QStringList{u"덜 맵게"_s, QString()}));
+}
+
+// A POS may keep keys that begin with blanks. Read back trimmed, the key would find no lines
+// for this station and the sale would be skipped without a word.
+TEST_F(OrderRefreshTest, ASaleWhoseKeyBeginsWithABlankIsShownUnderItsExactKey) {
+    const QString salSeq = u" 00001"_s;
+    posrows::addPaidSale(pos, {.salYmd = day, .salSeq = salSeq, .updDt = at(12, 1)}, u" R1"_s);
+    posrows::addLine(pos, {.salYmd = day,
+                           .salSeq = salSeq,
+                           .seqNo = u" 01"_s,
+                           .prodCd = u" K001"_s,
+                           .name = u" 김치찌개"_s,
+                           .orderNo = 3,
+                           .waitNo = u" 17"_s});
+    // The same number without the blank is another sale, finished already.
+    posrows::addSale(pos, {.salYmd = day, .salSeq = u"00001"_s, .buffSw = u"2"_s});
+
+    board::RefreshRequest r = request(BoardMode::Prepaid);
+    r.useWaitNo = true;
+    const board::RefreshResult result = read(r);
+    ASSERT_EQ(keys(result), QStringList{u"20261212, 00001"_s});
+    const board::PanelOrder& order = result.orders[0];
+    EXPECT_EQ(order.billText, u" R1"_s);
+    EXPECT_EQ(order.orderNo, u" 17"_s);
+
+    // The panel's grid shows the values as stored.
+    board::OrderLinesModel model(
+        {{.field = u"Kic_send_nm"_s, .title = {}}, {.field = u"SEQ_NO"_s, .title = {}}});
+    model.setLines(order.lines);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), u" 김치찌개"_s);
+    EXPECT_EQ(model.index(0, 1).data().toString(), u" 01"_s);
+    EXPECT_EQ(model.fieldText(0, u"prod_cd"), u" K001"_s);
 }
 
 TEST_F(OrderRefreshTest, WaitingNumbersAndTableTagsReplaceNumbersAndReceipts) {

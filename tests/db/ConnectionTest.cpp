@@ -55,8 +55,7 @@ TEST_F(ConnectionTest, FieldsByNameRegardlessOfCaseAsTextIntegerAndNumeric) {
         QStringLiteral("select sal_seq, qty, unit_price, pos_no, cast(null as varchar(5)) nothing, "
                        "sum(qty) over () total from os_order"));
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_EQ(rows.field(0, u"Sal_Seq").toString(), QStringLiteral("7     ")); // CHAR(6)
-    EXPECT_EQ(rows.field(0, u"sal_seq").trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(rows.field(0, u"Sal_Seq").toString(), QStringLiteral("7")); // CHAR(6), unpadded
     EXPECT_EQ(rows.field(0, u"QTY").toInteger(), -2);
     EXPECT_EQ(rows.field(0, u"unit_price").toString(), QStringLiteral("8000.50"));
     EXPECT_EQ(rows.field(0, u"unit_price").toNumeric(), 8000.5);
@@ -66,6 +65,40 @@ TEST_F(ConnectionTest, FieldsByNameRegardlessOfCaseAsTextIntegerAndNumeric) {
     EXPECT_EQ(rows.field(0, u"nothing").toString(), QString());
     EXPECT_EQ(rows.field(0, u"Total").toInteger(), -2);
     EXPECT_THROW((void)rows.field(0, u"no_such_column"), DbError);
+}
+
+// Only a CHAR column's padding goes: leading blanks and a VARCHAR's trailing blanks stay, so
+// that a key read back finds its row again.
+TEST_F(ConnectionTest, ValuesComeBackAsStoredLessTheCharPadding) {
+    executeWrite(connection,
+                 QStringLiteral("insert into os_order (sal_ymd, sal_seq, tbl_sal_seq, seq_no, "
+                                "prod_cd, kic_send_nm) values ('20240131', ' 7', '001', '001', "
+                                "' P1 ', ' 김치 ')"));
+    const ResultSet rows = firstRead(
+        connection, QStringLiteral("select sal_seq, tbl_sal_seq, ord_gb, prod_cd, kic_send_nm, "
+                                   "cast(' 김 ' as char(8)) hangul_char from os_order"));
+    ASSERT_EQ(rows.rowCount(), 1);
+    const std::pair<const char16_t*, QString> cases[] = {
+        {u"sal_seq", QStringLiteral(" 7")},         // CHAR(6)
+        {u"tbl_sal_seq", QStringLiteral("001")},    // CHAR(3), full
+        {u"ord_gb", QString()},                     // CHAR(1), empty
+        {u"prod_cd", QStringLiteral(" P1 ")},       // VARCHAR
+        {u"kic_send_nm", QStringLiteral(" 김치 ")}, // VARCHAR, code page 949
+        {u"hangul_char", QStringLiteral(" 김")},    // CHAR(8): 3 bytes and 5 blanks
+    };
+    for (const auto& [field, stored] : cases)
+        EXPECT_EQ(rows.field(0, field).toString(), stored)
+            << QString::fromUtf16(field).toStdString();
+
+    const QString salSeq = rows.field(0, u"sal_seq").toString();
+    const auto matching = [&](const QString& key) {
+        return firstRead(connection,
+                         u"select count(*) n from os_order where sal_seq = '" + key + u"'")
+            .field(0, u"n")
+            .toInteger();
+    };
+    EXPECT_EQ(matching(salSeq), 1);
+    EXPECT_EQ(matching(salSeq.trimmed()), 0);
 }
 
 TEST_F(ConnectionTest, ErrorsCarryTheServersMessage) {
