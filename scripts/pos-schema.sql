@@ -271,6 +271,14 @@ create table ss_brontix_device (
     constraint pk_ss_brontix_device primary key (kpc_name, prod_cd)
 );
 
+/* This database is a scratch copy built by this script for tests and the demo, never a POS's
+   own: plenvo-seed and plenvo-pos-simulator empty and fill the POS tables only where this table
+   exists, and refuse any other database. Nothing but this script creates it. */
+create table plenvo_scratch_database (
+    built_by   varchar(60) not null
+);
+insert into plenvo_scratch_database values ('scripts/pos-schema.sql');
+
 /* Last: its presence tells the server script that the schema is complete. */
 create table schema_ready (version integer not null);
 insert into schema_ready values (1);

@@ -6,6 +6,8 @@ script=$(cd "$(dirname "$0")/../../scripts" && pwd)/fbserver.sh
 export PLENVO_FB_ROOT=$(mktemp -d /var/tmp/plenvo-fb-test.XXXXXX)
 export PLENVO_FB_PORT=${PLENVO_FB_TEST_PORT:-3058}
 trap 'bash "$script" stop >/dev/null 2>&1 || true; rm -rf "$PLENVO_FB_ROOT"' EXIT
+# Every table of the schema script.
+expected=$(grep -ci '^create table' "$(dirname "$script")/pos-schema.sql")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 tables() {
@@ -15,7 +17,7 @@ tables() {
 }
 
 [[ $(bash "$script" start 2>/dev/null) == "127.0.0.1/$PLENVO_FB_PORT" ]] || fail "first start"
-[[ $(tables) == 15 ]] || fail "schema incomplete: $(tables) tables"
+[[ $(tables) == "$expected" ]] || fail "schema incomplete: $(tables) tables"
 bash "$script" start >/dev/null 2>&1 || fail "second start"
 bash "$script" status >/dev/null || fail "status after start"
 
@@ -24,13 +26,13 @@ kill -9 "$(cat "$PLENVO_FB_ROOT/firebird.pid")"
 sleep 0.5
 bash "$script" status >/dev/null && fail "status of a killed server"
 bash "$script" start >/dev/null 2>&1 || fail "start after a kill"
-[[ $(tables) == 15 ]] || fail "database lost after a kill"
+[[ $(tables) == "$expected" ]] || fail "database lost after a kill"
 
 # A half-built database (a run killed while it was created) is built again.
 bash "$script" stop >/dev/null 2>&1
 head -c 8192 /dev/urandom >"$PLENVO_FB_ROOT/data/qpax_svr.fdb"
 bash "$script" start >/dev/null 2>&1 || fail "start over a damaged database"
-[[ $(tables) == 15 ]] || fail "damaged database not rebuilt"
+[[ $(tables) == "$expected" ]] || fail "damaged database not rebuilt"
 
 bash "$script" stop >/dev/null 2>&1
 bash "$script" status >/dev/null && fail "status after stop"

@@ -1,14 +1,19 @@
 #include "PosSeeder.h"
+#include "ToolOptions.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
 
+#include "QtPrinters.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -114,4 +119,98 @@ TEST(Seed, ALiveDayOpensPlacesWaitingSalesAndFinishesTheOldest) {
                                     .arg(finished.first())),
               0);
     EXPECT_TRUE(day.finishOldest(2).isEmpty());
+}
+
+namespace {
+
+// A second database on the test server, built from the schema script and then stripped of the
+// scratch marker: as far as the tools can tell, a POS's own database with a day of sales.
+class ForeignDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        settings.database = folder.filePath(QStringLiteral("pos.fdb"));
+        const QString address = settings.host + u':' + settings.database;
+        isql({}, u"create database '" + address + u"' page_size 8192; commit;");
+        isql({address, QStringLiteral("-bail"), QStringLiteral("-i"),
+              QStringLiteral(PLENVO_POS_SCHEMA)},
+             {});
+        pos.connect(settings);
+        seed::Options options;
+        options.businessDate = QDate::currentDate().toString(u"yyyyMMdd");
+        options.lines = 100;
+        options.station = QStringLiteral("KITCHEN1");
+        seed::seedBusinessDay(pos, options);
+        db::executeWrite(pos, u"drop table "_qs + QLatin1StringView(seed::scratchMarkerTable));
+        ASSERT_FALSE(seed::isScratchDatabase(pos));
+    }
+
+    void isql(QStringList arguments, const QString& input) {
+        QProcess process;
+        arguments.prepend(QStringLiteral("-q"));
+        arguments << QStringLiteral("-user") << settings.user << QStringLiteral("-password")
+                  << settings.password;
+        process.start(QStringLiteral("isql-fb"), arguments);
+        process.write(input.toUtf8());
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+
+    // Every table's row count.
+    std::map<QString, qint64> rowCounts() {
+        const db::ResultSet tables = db::firstRead(
+            pos, QStringLiteral("select rdb$relation_name name from rdb$relations where "
+                                "rdb$system_flag = 0 and rdb$view_blr is null"));
+        std::map<QString, qint64> counts;
+        for (qsizetype row = 0; row < tables.rowCount(); ++row) {
+            const QString table = tables.field(row, u"name").toString();
+            counts[table] = count(pos, u"select count(*) from " + table);
+        }
+        return counts;
+    }
+
+    QTemporaryDir folder;
+    db::ConnectionSettings settings = testdb::settings();
+    db::Connection pos;
+};
+
+} // namespace
+
+TEST_F(ForeignDatabase, TheToolsRefuseADatabaseWithoutTheScratchMarkerAndWriteNothing) {
+    const std::map<QString, qint64> before = rowCounts();
+    ASSERT_GT(before.at(QStringLiteral("OS_ORDER")), 0);
+    const QStringList server{QStringLiteral("--server"),   settings.host,
+                             QStringLiteral("--database"), settings.database,
+                             QStringLiteral("--station"),  QStringLiteral("KITCHEN1")};
+    struct Tool {
+        QString program;
+        QStringList arguments;
+    };
+    // The store is open today: the simulator would place a sale, the seeder empty every table.
+    const Tool tools[] = {
+        {QStringLiteral(PLENVO_SEED_TOOL), server},
+        {QStringLiteral(PLENVO_SIMULATOR_TOOL), server + QStringList{u"--count"_qs, u"1"_qs}},
+    };
+    for (const Tool& tool : tools) {
+        QProcess process;
+        process.start(tool.program, tool.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000)) << tool.program.toStdString();
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), seed::exitNotScratchDatabase) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1StringView(seed::scratchMarkerTable)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(u"nothing was written")) << error.toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(rowCounts(), before) << tool.program.toStdString();
+    }
+
+    // The library refuses as well, whoever calls it.
+    seed::Options options;
+    options.businessDate = QDate::currentDate().toString(u"yyyyMMdd");
+    options.station = QStringLiteral("KITCHEN1");
+    EXPECT_THROW(seed::emptyPosTables(pos), seed::NotScratchDatabase);
+    EXPECT_THROW(seed::seedBusinessDay(pos, options), seed::NotScratchDatabase);
+    EXPECT_THROW((void)seed::LiveDay(pos, options), seed::NotScratchDatabase);
+    EXPECT_EQ(rowCounts(), before);
 }

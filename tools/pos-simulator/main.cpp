@@ -1,7 +1,6 @@
 #include "PosSeeder.h"
 #include "ToolOptions.h"
 
-#include "app/ServerConnection.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -24,6 +23,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Places POS sales every few seconds."));
     parser.addHelpOption();
     const QCommandLineOption server = seed::serverOption();
+    const QCommandLineOption database = seed::databaseOption();
     const QCommandLineOption station = seed::stationOption();
     const QCommandLineOption every(QStringLiteral("every"),
                                    QStringLiteral("Seconds between two sales, at most."),
@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption count(QStringLiteral("count"),
                                    QStringLiteral("Sales to place before ending (0: forever)."),
                                    QStringLiteral("count"), QStringLiteral("0"));
-    parser.addOptions({server, station, every, keep, count});
+    parser.addOptions({server, database, station, every, keep, count});
     parser.process(app);
 
     seed::Options options;
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
 
     try {
         db::Connection connection;
-        connection.connect(app::posConnectionSettings(parser.value(server)));
+        connection.connect(seed::toolConnectionSettings(parser));
         seed::LiveDay day(connection, options);
         if (!day.storeOpen()) {
             const seed::Summary summary = seed::seedBusinessDay(connection, options);
@@ -66,6 +66,9 @@ int main(int argc, char* argv[]) {
                 QThread::msleep(std::uniform_int_distribution<unsigned>(
                     1000, unsigned(longestPause) * 1000)(random));
         }
+    } catch (const seed::NotScratchDatabase& error) {
+        std::fprintf(stderr, "plenvo-pos-simulator: %s\n", error.what());
+        return seed::exitNotScratchDatabase;
     } catch (const db::DbError& error) {
         std::fprintf(stderr, "plenvo-pos-simulator: %s\n", qPrintable(error.message()));
         return 1;

@@ -396,7 +396,27 @@ QStringList drinkProducts() {
     return codes;
 }
 
+NotScratchDatabase::NotScratchDatabase()
+    : std::runtime_error(
+          std::string("this database was not built by scripts/pos-schema.sql (it has no table ") +
+          scratchMarkerTable +
+          ") and may be a POS's own: nothing was written. The POS tools write only into the "
+          "private test and demo database.") {}
+
+bool isScratchDatabase(db::Connection& connection) {
+    const db::ResultSet rows = db::firstRead(
+        connection, u"select count(*) cnt from rdb$relations where rdb$relation_name = " +
+                        q(QLatin1StringView(scratchMarkerTable)));
+    return rows.field(0, u"cnt").toInteger().value_or(0) > 0;
+}
+
+void requireScratchDatabase(db::Connection& connection) {
+    if (!isScratchDatabase(connection))
+        throw NotScratchDatabase();
+}
+
 void emptyPosTables(db::Connection& connection) {
+    requireScratchDatabase(connection);
     static const char* const tables[] = {
         "oc_register",
         "ti_master",
@@ -424,6 +444,7 @@ Summary seedBusinessDay(db::Connection& connection, const Options& options) {
         throw std::invalid_argument("the number of lines must be between 10 and 100000");
     if (!QDate::fromString(options.businessDate, u"yyyyMMdd").isValid())
         throw std::invalid_argument("the business date must be yyyymmdd");
+    requireScratchDatabase(connection);
     if (options.emptyFirst)
         emptyPosTables(connection);
     Summary summary;
@@ -440,8 +461,10 @@ struct LiveDay::Writer {
 };
 
 LiveDay::LiveDay(db::Connection& connection, Options options)
-    : m_connection(connection)
-    , m_writer(std::make_unique<Writer>(connection, std::move(options))) {}
+    : m_connection(connection) {
+    requireScratchDatabase(connection);
+    m_writer = std::make_unique<Writer>(connection, std::move(options));
+}
 
 LiveDay::~LiveDay() = default;
 
@@ -457,9 +480,9 @@ QString LiveDay::placeSale() {
         m_connection,
         u"select max(sal_seq) last_seq, max(upd_dt) latest from os_order_h where sal_ymd = " +
             q(m_writer->options.businessDate));
-    const int salesSoFar = last.field(0, u"last_seq").trimmed().toInt();
+    const int salesSoFar = last.field(0, u"last_seq").toInteger().value_or(0);
     db::inWriteTransaction(m_connection, [&] {
-        m_writer->day.placeLiveSale(salesSoFar, last.field(0, u"latest").trimmed());
+        m_writer->day.placeLiveSale(salesSoFar, last.field(0, u"latest").toString());
     });
     return pad(salesSoFar + 1, 4);
 }
@@ -470,7 +493,7 @@ QStringList LiveDay::finishOldest(int keepWaiting) {
                           q(m_writer->options.businessDate) + u" order by upd_dt, sal_seq");
     QStringList finished;
     for (qsizetype row = 0; row + keepWaiting < waiting.rowCount(); ++row)
-        finished.append(waiting.field(row, u"sal_seq").trimmed());
+        finished.append(waiting.field(row, u"sal_seq").toString());
     if (!finished.isEmpty()) {
         db::inWriteTransaction(m_connection, [&] {
             for (const QString& salSeq : finished)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 
 namespace db {
 class Connection;
@@ -42,10 +43,27 @@ inline constexpr int maxLines = 100000;
 QStringList drinkProducts();
 inline constexpr auto otherStation = "BAR-PC";
 
-// Throws std::invalid_argument for a line count out of range, db::DbError on a database error
-// (the day is then rolled back as a whole).
+// The table that only scripts/pos-schema.sql creates: a database without it may be a POS's
+// own, and nothing here writes into it.
+inline constexpr auto scratchMarkerTable = "PLENVO_SCRATCH_DATABASE";
+
+// Thrown, before anything is written, for a database without the scratch marker.
+class NotScratchDatabase final : public std::runtime_error {
+public:
+    NotScratchDatabase();
+};
+
+[[nodiscard]] bool isScratchDatabase(db::Connection& connection);
+// Throws NotScratchDatabase unless the database carries the marker.
+void requireScratchDatabase(db::Connection& connection);
+
+// Throws NotScratchDatabase for a database without the marker, std::invalid_argument for a
+// line count out of range, db::DbError on a database error (the day is then rolled back as a
+// whole).
 Summary seedBusinessDay(db::Connection& connection, const Options& options);
 
+// Deletes every row of the POS tables; throws NotScratchDatabase for a database without the
+// marker.
 void emptyPosTables(db::Connection& connection);
 
 // Keeps a business day going as the POS terminals do during service: sales placed now, waiting
@@ -53,6 +71,7 @@ void emptyPosTables(db::Connection& connection);
 // so that a board keeps moving. The demo's POS simulator drives it.
 class LiveDay final {
 public:
+    // Throws NotScratchDatabase for a database without the marker.
     LiveDay(db::Connection& connection, Options options);
     ~LiveDay();
     LiveDay(const LiveDay&) = delete;

@@ -1,7 +1,6 @@
 #include "PosSeeder.h"
 #include "ToolOptions.h"
 
-#include "app/ServerConnection.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -19,6 +18,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Writes a realistic POS business day."));
     parser.addHelpOption();
     const QCommandLineOption server = seed::serverOption();
+    const QCommandLineOption database = seed::databaseOption();
     const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("Business day, yyyymmdd."),
                                   QStringLiteral("date"),
                                   QDate::currentDate().toString(u"yyyyMMdd"));
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral("Sales still waiting for the kitchen."),
                                      QStringLiteral("count"), QStringLiteral("12"));
     const QCommandLineOption station = seed::stationOption();
-    parser.addOptions({server, date, lines, waiting, station});
+    parser.addOptions({server, database, date, lines, waiting, station});
     parser.process(app);
 
     seed::Options options;
@@ -39,13 +39,16 @@ int main(int argc, char* argv[]) {
     options.station = parser.value(station);
     try {
         db::Connection connection;
-        connection.connect(app::posConnectionSettings(parser.value(server)));
+        connection.connect(seed::toolConnectionSettings(parser));
         const seed::Summary summary = seed::seedBusinessDay(connection, options);
         std::printf("business day %s: %d sales, %d lines (%d waiting sales, %d set components, "
                     "%d returns, %d messages, %d table tags)\n",
                     qPrintable(options.businessDate), summary.sales, summary.lines,
                     summary.waitingSales, summary.setComponents, summary.returns, summary.messages,
                     summary.tableTags);
+    } catch (const seed::NotScratchDatabase& error) {
+        std::fprintf(stderr, "plenvo-seed: %s\n", error.what());
+        return seed::exitNotScratchDatabase;
     } catch (const db::DbError& error) {
         std::fprintf(stderr, "plenvo-seed: %s\n", qPrintable(error.message()));
         return 1;
