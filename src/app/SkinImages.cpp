@@ -1,5 +1,6 @@
 #include "app/SkinImages.h"
 
+#include "platform/IniProfile.h"
 #include "platform/MessageSink.h"
 #include "platform/PeResources.h"
 
@@ -44,7 +45,9 @@ QString LoadSkinImage(const platform::PeResources& library, QImage& holder, QStr
 
 void LoadSkinImages(const QString& programFolder, SkinImages& holders,
                     platform::MessageSink& messages) {
-    const QString path = QDir(programFolder).filePath(skinLibraryFileName.toString());
+    // "imageload.DLL" is the library too, as on Windows.
+    const QString path =
+        platform::IniProfile::resolve(programFolder, skinLibraryFileName.toString());
     if (!QFileInfo::exists(path)) {
         messages.warning(u"리소스파일이 없습니다\r\n확인하세요[" + skinLibraryFileName + u']');
         return;

@@ -29,8 +29,9 @@ struct SkinImages {
 QString LoadSkinImage(const platform::PeResources& library, QImage& holder, QStringView type,
                       QStringView name);
 
-// Loads the four holders from programFolder/ImageLoad.dll. A missing library is reported
-// once with a warning; every other failure leaves its holder empty without a word.
+// Loads the four holders from programFolder/ImageLoad.dll, its name in any letter case. A
+// missing library is reported once with a warning; every other failure leaves its holder empty
+// without a word.
 void LoadSkinImages(const QString& programFolder, SkinImages& holders,
                     platform::MessageSink& messages);
 

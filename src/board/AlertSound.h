@@ -15,10 +15,13 @@ inline constexpr auto alertSoundName = "Sound.wav";
 QString soundFolder(const QString& programFolder);
 
 // Creates the sound folder when missing and moves loose *.wav files of the program folder into
-// it, replacing files of the same name. Silent: any failure leaves things as they are.
+// it, replacing files of the same name. File names match regardless of letter case, as on
+// Windows. A replaced file stays whole until its successor is completely in place. Silent: a
+// file that cannot be read stays where it is and replaces nothing.
 void PrepareSoundFolder(const QString& programFolder);
 
-// Plays the named file from the sound folder; a missing file plays nothing.
+// Plays the named file (in any letter case) from the sound folder; a missing file plays
+// nothing.
 void PlayAlertSound(const QString& programFolder, const QString& name,
                     platform::SoundPlayer& player);
 

@@ -17,6 +17,19 @@ QByteArray encode(QStringView text) {
     return encoder.encode(text);
 }
 
+bool isAvailable() {
+    // 똠 exists only in the Microsoft extension: a codec of the plain Korean standard would
+    // destroy it.
+    const QString probe = QStringLiteral("똠");
+    QStringEncoder encoder(codecName);
+    QStringDecoder decoder(codecName);
+    if (!encoder.isValid() || !decoder.isValid())
+        return false;
+    const QByteArray bytes = encoder.encode(probe);
+    return !encoder.hasError() && bytes == QByteArray::fromHex("8c63") &&
+           decoder.decode(bytes) == probe && !decoder.hasError();
+}
+
 QString decode(QByteArrayView bytes) {
     QStringDecoder decoder(codecName);
     Q_ASSERT(decoder.isValid());

@@ -15,3 +15,9 @@ TEST(Cp949, RoundTripsMixedText) {
     EXPECT_EQ(cp949::decode(cp949::encode(text)), text);
     EXPECT_EQ(cp949::encode(u"abc 123"), QByteArray("abc 123"));
 }
+
+TEST(Cp949, TheStartCheckFindsTheCodePageWithItsMicrosoftExtension) {
+    // The program ends at start with this message when the check fails; this build has ICU.
+    EXPECT_TRUE(cp949::isAvailable());
+    EXPECT_TRUE(cp949::unavailableMessage.contains(u"949"));
+}
