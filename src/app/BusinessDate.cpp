@@ -3,7 +3,6 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "platform/MessageSink.h"
 
 namespace app {
 
@@ -11,7 +10,7 @@ QString dateLabelText(QStringView businessDate) {
     return businessDate.mid(0, 4) + u'-' + businessDate.mid(4, 2) + u'-' + businessDate.mid(6, 2);
 }
 
-OpenDateResult OpenDate(db::Connection& connection, platform::MessageSink& messages) {
+OpenDateResult OpenDate(db::Connection& connection) {
     OpenDateResult result;
     try {
         const db::ResultSet rows = db::firstRead(connection, openDateSql.toString());
@@ -20,8 +19,8 @@ OpenDateResult OpenDate(db::Connection& connection, platform::MessageSink& messa
         result.dateLabel = dateLabelText(result.businessDate);
         result.opened = !result.businessDate.isEmpty();
     } catch (const db::DbError& error) {
-        messages.warning(u"[ERROR] OpenDate " + error.message());
         result = OpenDateResult{};
+        result.error = error.message();
     }
     return result;
 }

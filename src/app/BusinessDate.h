@@ -8,9 +8,6 @@
 namespace db {
 class Connection;
 }
-namespace platform {
-class MessageSink;
-}
 
 namespace app {
 
@@ -26,9 +23,10 @@ struct OpenDateResult {
     bool opened = false;              // a business date was found
     QString businessDate;             // "yyyymmdd", empty when none
     std::optional<QString> dateLabel; // text for EdDate; nullopt when the query failed
+    std::optional<QString> error;     // the database's message when the query failed
 };
 
-// Reads the business date. A failure is shown as "[ERROR] OpenDate " + the error's message.
-OpenDateResult OpenDate(db::Connection& connection, platform::MessageSink& messages);
+// Reads the business date.
+[[nodiscard]] OpenDateResult OpenDate(db::Connection& connection);
 
 } // namespace app

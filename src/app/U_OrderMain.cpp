@@ -1,9 +1,11 @@
 #include "app/U_OrderMain.h"
 
+#include "app/AppTexts.h"
 #include "app/BusinessDate.h"
+#include "app/ServerConfig.h"
 #include "app/ServerConnection.h"
 #include "app/U_Setting.h"
-#include "board/AlertSound.h"
+#include "board/BoardTexts.h"
 #include "board/U_FrameGrid.h"
 #include "db/DbError.h"
 #include "platform/Artwork.h"
@@ -39,15 +41,8 @@ namespace {
 using platform::pixelFont;
 using platform::place;
 
-const QString serverSection = QStringLiteral("SERVER");
-const QString serverNameKey = QStringLiteral("SERVERNAME");
-const QString orderTypeKey = QStringLiteral("ORDERTYPE");
-
 const QString nanumGothic = QStringLiteral("나눔고딕");
 const QString malgunGothic = QStringLiteral("맑은 고딕");
-
-// The caption of btnStop while scanning is on; "스캔" while it is off.
-const QString scanOnCaption = QStringLiteral("정지");
 
 QLabel* transparentLabel(QLabel* label, const QColor& colour, const QFont& font) {
     label->setAlignment(Qt::AlignCenter);
@@ -134,7 +129,8 @@ void TfmOrderMain::buildControls() {
     btnBellDelete =
         place(new QPushButton(QStringLiteral("삭제"), this), "btnBellDelete", {752, 32, 57, 25});
 
-    btnStop = place(new platform::FlatButton(this, 0, scanOnCaption), "btnStop", {844, 4, 99, 61});
+    btnStop = place(new platform::FlatButton(this, 0, board::texts::scanOnCaption.toString()),
+                    "btnStop", {844, 4, 99, 61});
     btnStop->setFont(pixelFont(malgunGothic, 19, true));
     btnStop->setStyleSheet(btnStop->styleSheet() + QStringLiteral("QPushButton { color: white; }"));
     connect(btnStop, &QPushButton::clicked, this, &TfmOrderMain::btnStopClick);
@@ -153,8 +149,8 @@ void TfmOrderMain::buildControls() {
 
     btnOption = place(new platform::FlatButton(this), "btnOption", {16, 719, 136, 39});
     connect(btnOption, &QPushButton::clicked, this, &TfmOrderMain::btnOptionClick);
-    EdMsg = place(transparentLabel(new QLabel(QStringLiteral("가동중"), this), Qt::yellow,
-                                   pixelFont(malgunGothic, 21, true)),
+    EdMsg = place(transparentLabel(new QLabel(board::texts::statusRunning.toString(), this),
+                                   Qt::yellow, pixelFont(malgunGothic, 21, true)),
                   "EdMsg", {160, 719, 161, 39});
     btnPre = place(new platform::FlatButton(this, 1), "btnPre", {357, 718, 74, 39});
     EdPageNo = place(new QLineEdit(QStringLiteral("1"), this), "EdPageNo", {471, 719, 96, 39});
@@ -178,12 +174,8 @@ void TfmOrderMain::centreOnScreen() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool TfmOrderMain::scanning() const {
-    return btnStop->text() == scanOnCaption;
-}
-
-void TfmOrderMain::setStatus(const QString& text, const QColor& colour) {
-    EdMsg->setText(text);
+void TfmOrderMain::setStatus(QStringView text, const QColor& colour) {
+    EdMsg->setText(text.toString());
     QPalette palette = EdMsg->palette();
     palette.setColor(QPalette::WindowText, colour);
     EdMsg->setPalette(palette);
@@ -193,23 +185,23 @@ board::TFrame1* TfmOrderMain::orderPanel(int number) const {
     return number >= 1 && number <= m_orderPanels.size() ? m_orderPanels.at(number - 1) : nullptr;
 }
 
-void TfmOrderMain::readServerKeys(QString& serverName) {
-    MainConfig.useConfigIni();
-    serverName = MainConfig.ReadString(serverSection, serverNameKey, QString());
-    m_orderType = MainConfig.ReadString(serverSection, orderTypeKey, QStringLiteral("0"));
+// Config.Ini's server and kind of store; the kind is kept in the board's state.
+QString TfmOrderMain::readServerConfig() {
+    const app::ServerConfig config = app::readServerConfig(MainConfig);
+    m_state.store = config.store;
+    return config.serverName;
 }
 
 // Clearing the stored name makes the next start ask for the server again.
 void TfmOrderMain::endForUnreachableServer() {
-    m_messages.warning(QStringLiteral("서버에 접속할 수 없습니다."));
-    MainConfig.useConfigIni();
-    MainConfig.WriteString(serverSection, serverNameKey, QString());
+    m_messages.warning(app::texts::serverUnreachable.toString());
+    app::clearServerName(MainConfig);
 }
 
 bool TfmOrderMain::FormCreate() {
     setFixedSize(clientWidth, clientHeight);
     centreOnScreen();
-    m_currentPage = 1;
+    m_state.page = 1;
     m_updateHandOff = false;
 
     if (CheckForUpdate()) {
@@ -217,12 +209,11 @@ bool TfmOrderMain::FormCreate() {
         return false;
     }
 
-    QString serverName;
-    readServerKeys(serverName);
+    QString serverName = readServerConfig();
     if (serverName.isEmpty()) {
         const auto dialog = std::make_unique<TfmSetting>(MainConfig, ZConnection, m_messages, this);
         m_seams.runModal(*dialog);
-        readServerKeys(serverName);
+        serverName = readServerConfig();
     }
     if (serverName.isEmpty()) {
         endForUnreachableServer();
@@ -241,7 +232,7 @@ bool TfmOrderMain::FormCreate() {
     m_selectedPanel = 0;
     LoadKitchenOptions();
     OpenPagerPort();
-    m_paidOrderCount = -1;
+    m_state.paidOrderCount = -1;
     PrepareSoundFolder();
     CreatePrintQueue();
     return true;
@@ -250,16 +241,18 @@ bool TfmOrderMain::FormCreate() {
 void TfmOrderMain::FormShow() {
     if (m_updateHandOff)
         return;
-    const app::OpenDateResult date = app::OpenDate(ZConnection, m_messages);
+    const app::OpenDateResult date = app::OpenDate(ZConnection);
+    if (date.error)
+        m_messages.warning(app::texts::openDateFailed + *date.error);
     m_businessDate = date.businessDate;
     if (date.dateLabel)
         EdDate->setText(*date.dateLabel);
     if (date.opened) {
-        setStatus(QStringLiteral("가동중"), Qt::yellow);
+        setStatus(board::texts::statusRunning, Qt::yellow);
         TimerData->start();
     } else {
-        m_messages.warning(QStringLiteral("개점 이후에 프로그램을 실행하세요."));
-        setStatus(QStringLiteral("개점 확인 요망"), Qt::yellow);
+        m_messages.warning(app::texts::openStoreFirst.toString());
+        setStatus(board::texts::statusNotOpened, Qt::yellow);
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "app/SkinImages.h"
-#include "app/U_IniInfo.h"
+#include "board/BoardState.h"
 #include "board/OrderRefresh.h"
 #include "db/Connection.h"
 #include "options/KitchenOptions.h"
+#include "platform/U_IniInfo.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,8 @@ class QTimer;
 
 namespace board {
 class TFrame1;
-}
+struct PanelLayout;
+} // namespace board
 namespace platform {
 class ClickableLabel;
 class FlatButton;
@@ -47,10 +49,13 @@ void execModal(QDialog& dialog);
 
 } // namespace app
 
-// The order board. It owns the one database connection, the INI component and the board's
-// timers and state; every other window borrows them. Start-up happens in two steps: the caller
-// runs FormCreate() and shows the window only when it returns true; showing it the first time
-// runs FormShow().
+// The order board. It owns the one database connection, the INI component, the board's timers
+// and its state (board::BoardState); every other window borrows them. The rules live in plain
+// functions (board/BoardState, board/PanelLayout, options/*); the handlers here wire them to the
+// widgets. U_OrderMain.cpp builds the window and runs start-up, U_OrderMainBoard.cpp the panels,
+// paging and refresh, U_OrderMainOptions.cpp the station's options. Start-up happens in two steps:
+// the caller runs FormCreate() and shows the window only when it returns true; showing it the first
+// time runs FormShow().
 class TfmOrderMain final : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +79,7 @@ public:
     void TimerWaitTimer();
     void btnStopClick();
     void OrderWaitDataShow();
-    // Paging: tag 1 previous, tag 2 next.
+    // Paging: tag 1 previous, tag 2 next (board::PageTurn).
     void btnPreClick(int tag);
     // The station's options: read them and lay the panels out to match; the options window.
     void LoadKitchenOptions();
@@ -82,23 +87,20 @@ public:
 
     [[nodiscard]] db::Connection& connection() { return ZConnection; }
     [[nodiscard]] TIniInfo& mainConfig() { return MainConfig; }
-    [[nodiscard]] const QString& orderType() const { return m_orderType; }
+    [[nodiscard]] const board::BoardState& state() const { return m_state; }
     [[nodiscard]] const QString& businessDate() const { return m_businessDate; }
-    [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] int selectedPanel() const { return m_selectedPanel; }
-    [[nodiscard]] int paidOrderCount() const { return m_paidOrderCount; }
     [[nodiscard]] bool updateHandOff() const { return m_updateHandOff; }
     [[nodiscard]] const app::SkinImages& skinImages() const { return m_skinImages; }
     [[nodiscard]] QTimer* timerData() const { return TimerData; }
     [[nodiscard]] QTimer* timerWait() const { return TimerWait; }
     [[nodiscard]] const QString& stationName() const { return m_seams.stationName; }
-    [[nodiscard]] options::KitchenOptions& kitchenOptions() { return m_kitchenOptions; }
-    [[nodiscard]] int orderPanelCount() const { return m_orderPanelCount; }
+    [[nodiscard]] const options::KitchenOptions& kitchenOptions() const { return m_kitchenOptions; }
     // Option.ini's DTR_DSR, read while printing on completion is on.
     [[nodiscard]] const QString& printerHandshake() const { return m_printerHandshake; }
-    [[nodiscard]] bool completedView() const { return m_completedView; }
     // The panels show completed orders instead of waiting ones (the view switch sets it).
-    void setCompletedView(bool on) { m_completedView = on; }
+    void setCompletedView(bool on) { m_state.completedView = on; }
+    // The rows of the order list that the last refresh asked for.
     [[nodiscard]] const board::PageWindow& pageWindow() const { return m_pageWindow; }
     // Order panel 1 to 6; null before the panels are built.
     [[nodiscard]] board::TFrame1* orderPanel(int number) const;
@@ -110,10 +112,13 @@ protected:
 private:
     void buildControls();
     void centreOnScreen();
-    [[nodiscard]] bool scanning() const;
-    void setStatus(const QString& text, const QColor& colour);
-    void readServerKeys(QString& serverName);
+    // Scanning on: TimerData runs and btnStop offers to stop. Off: both timers stop, btnStop
+    // offers to scan and the status says so.
+    void setScanning(bool on);
+    void setStatus(QStringView text, const QColor& colour);
+    [[nodiscard]] QString readServerConfig();
     void endForUnreachableServer();
+    void applyPanelLayout(const board::PanelLayout& layout);
 
     // Start-up steps that other parts of the board own; each runs at its fixed point.
     [[nodiscard]] bool CheckForUpdate();
@@ -134,15 +139,11 @@ private:
     QTimer* TimerWait;
     QTimer* TimerPrint;
 
-    QString m_orderType = QStringLiteral("0");
+    board::BoardState m_state;
     QString m_businessDate;
-    int m_currentPage = 1;
     int m_selectedPanel = 0;
-    int m_paidOrderCount = -1;
     bool m_updateHandOff = false;
     bool m_shown = false;
-    bool m_completedView = false;
-    int m_orderPanelCount = 6;
     board::PageWindow m_pageWindow;
     options::KitchenOptions m_kitchenOptions;
     QString m_printerHandshake;

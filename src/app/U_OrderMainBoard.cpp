@@ -2,6 +2,7 @@
 #include "app/U_OrderMain.h"
 
 #include "board/AlertSound.h"
+#include "board/BoardTexts.h"
 #include "board/U_FrameGrid.h"
 #include "platform/FlatButton.h"
 #include "platform/MessageSink.h"
@@ -14,21 +15,12 @@
 
 #include <exception>
 
-namespace {
-
-const QString scanOnCaption = QStringLiteral("정지");
-const QString scanOffCaption = QStringLiteral("스캔");
-constexpr int lastPage = 10;
-constexpr int panelsOnBoard = 6;
-
-} // namespace
-
 void TfmOrderMain::OrderPanelCreate() {
     const int boardWidth = width();
     const int boardHeight = height();
     const int top = Panel->height();
     try {
-        for (int n = 1; n <= panelsOnBoard; ++n) {
+        for (int n = 1; n <= board::panelsOnBoard; ++n) {
             auto* host = new QFrame(this);
             host->setObjectName(QStringLiteral("PnlOrder%1").arg(n));
             host->setFrameShape(QFrame::NoFrame);
@@ -45,7 +37,7 @@ void TfmOrderMain::OrderPanelCreate() {
             auto* frame = new board::TFrame1(n, host);
             frame->setGeometry(host->rect());
             frame->showEmpty();
-            if (m_orderType == u"1")
+            if (m_state.store == board::StoreKind::Postpaid)
                 frame->setPostpaid(true);
             m_orderHosts.append(host);
             m_orderPanels.append(frame);
@@ -58,27 +50,22 @@ void TfmOrderMain::OrderPanelCreate() {
 }
 
 void TfmOrderMain::btnPreClick(int tag) {
-    if (tag == 1) {
-        if (m_currentPage <= 1)
-            return;
-        --m_currentPage;
-    } else if (tag == 2) {
-        if (m_currentPage >= lastPage)
-            return;
-        ++m_currentPage;
-    }
-    EdPageNo->setText(QString::number(m_currentPage));
+    const int page = board::turnedPage(m_state.page, board::PageTurn(tag));
+    if (page == m_state.page)
+        return;
+    m_state.page = page;
+    EdPageNo->setText(QString::number(page));
     TimerData->stop();
     OrderWaitDataShow();
     TimerWait->stop();
-    if (scanning())
+    if (m_state.scanning)
         TimerData->start();
 }
 
 void TfmOrderMain::TimerDataTimer() {
     TimeLabel->setText(u"[ " + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss") +
                        u" ]");
-    setStatus(QStringLiteral("데이터 스캔중"), Qt::yellow);
+    setStatus(board::texts::statusScanning, Qt::yellow);
     TimerData->stop();
     OrderWaitDataShow();
     if (m_selectedPanel > 0) {
@@ -95,60 +82,48 @@ void TfmOrderMain::TimerWaitTimer() {
     TimerWait->stop();
 }
 
-void TfmOrderMain::btnStopClick() {
-    if (m_completedView)
-        return;
-    if (scanning()) {
+void TfmOrderMain::setScanning(bool on) {
+    m_state.scanning = on;
+    if (on) {
+        TimerData->start();
+        btnStop->setText(board::texts::scanOnCaption.toString());
+    } else {
         TimerData->stop();
         TimerWait->stop();
-        setStatus(QStringLiteral("데이터 스캔 정지"), Qt::red);
-        btnStop->setText(scanOffCaption);
-    } else {
-        TimerData->start();
-        btnStop->setText(scanOnCaption);
+        setStatus(board::texts::statusStopped, Qt::red);
+        btnStop->setText(board::texts::scanOffCaption.toString());
     }
 }
 
+void TfmOrderMain::btnStopClick() {
+    if (!m_state.completedView)
+        setScanning(!m_state.scanning);
+}
+
 void TfmOrderMain::OrderWaitDataShow() {
-    m_pageWindow = board::pageWindow(m_currentPage, panelsOnBoard);
     SelSalYmd.clear();
     SelSalSeq.clear();
     SelProdCd.clear();
     SelBillText.clear();
 
-    const board::BoardMode mode = m_completedView       ? board::BoardMode::CompletedView
-                                  : m_orderType == u"1" ? board::BoardMode::Postpaid
-                                                        : board::BoardMode::Prepaid;
-    if (mode != board::BoardMode::CompletedView &&
-        m_kitchenOptions.enabled(options::UseOrderSummary)) {
+    if (board::showsOrderTotals(m_state, m_kitchenOptions))
         ShowOrderTotals();
-        m_pageWindow = board::pageWindow(m_currentPage, panelsOnBoard - 1);
-    }
-
-    board::RefreshRequest request;
-    request.mode = mode;
-    request.businessDate = m_businessDate;
-    request.station = m_seams.stationName;
-    request.postpaidStore = m_orderType == u"1";
-    request.window = m_pageWindow;
-    request.orderPanelCount =
-        std::min<int>(m_orderPanelCount, static_cast<int>(m_orderPanels.size()));
-    request.useWaitNo = m_kitchenOptions.enabled(options::UseWaitNo);
-    request.useTableTag = m_kitchenOptions.enabled(options::UseTableTag);
-    request.countNewOrders =
-        m_kitchenOptions.enabled(options::AlertNewOrder) && m_orderType == u"0";
+    const board::RefreshRequest request =
+        board::refreshRequest(m_state, m_kitchenOptions, m_businessDate, stationName(),
+                              static_cast<int>(m_orderPanels.size()));
+    m_pageWindow = request.window;
 
     const board::RefreshResult result = board::readOrders(ZConnection, request);
     for (qsizetype i = 0; i < result.orders.size(); ++i)
         m_orderPanels.at(i)->showOrder(result.orders.at(i));
     if (result.error) {
-        m_messages.warning(u"[ERROR] OrderWaitDataShow " + *result.error);
+        m_messages.warning(board::texts::refreshFailed + *result.error);
         return;
     }
     if (result.newOrderCount) {
-        if (board::newOrdersArrived(m_paidOrderCount, *result.newOrderCount))
+        if (board::newOrdersArrived(m_state.paidOrderCount, *result.newOrderCount))
             PlayAlertSound(QString::fromLatin1(board::alertSoundName));
-        m_paidOrderCount = *result.newOrderCount;
+        m_state.paidOrderCount = *result.newOrderCount;
     }
     for (qsizetype i = result.orders.size(); i < request.orderPanelCount; ++i)
         m_orderPanels.at(i)->showEmpty();

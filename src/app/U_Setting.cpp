@@ -1,7 +1,8 @@
 #include "app/U_Setting.h"
 
+#include "app/AppTexts.h"
+#include "app/ServerConfig.h"
 #include "app/ServerConnection.h"
-#include "app/U_IniInfo.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "platform/Fonts.h"
@@ -59,31 +60,29 @@ QString TfmSetting::enteredServer() const {
 void TfmSetting::btnTestClick() {
     const QString server = enteredServer();
     if (server.isEmpty()) {
-        m_messages.warning(QStringLiteral("서버IP를 입력하세요."));
+        m_messages.warning(app::texts::enterServer.toString());
         return;
     }
     try {
         m_connection.connect(app::posConnectionSettings(server));
     } catch (const db::DbError&) {
-        m_messages.warning(QStringLiteral("접속에 실패하였습니다."));
+        m_messages.warning(app::texts::connectFailed.toString());
         return;
     }
-    m_messages.information(QStringLiteral("접속에 성공하였습니다."));
+    m_messages.information(app::texts::connectSucceeded.toString());
     // The connection stays open with the new server.
     btnSaveClick();
 }
 
 void TfmSetting::btnSaveClick() {
-    m_mainConfig.setFilePath(m_mainConfig.homeFolder());
-    m_mainConfig.setFileName(QStringLiteral("Config.ini"));
     const QString server = enteredServer();
     if (server.isEmpty()) {
-        m_messages.warning(QStringLiteral("서버IP를 입력하세요."));
+        m_messages.warning(app::texts::enterServer.toString());
         return;
     }
-    m_mainConfig.WriteString(QStringLiteral("SERVER"), QStringLiteral("SERVERNAME"), server);
-    m_mainConfig.WriteString(QStringLiteral("SERVER"), QStringLiteral("ORDERTYPE"),
-                             chkOrderType->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    app::writeServerConfig(m_mainConfig, server,
+                           chkOrderType->isChecked() ? board::StoreKind::Postpaid
+                                                     : board::StoreKind::Prepaid);
     accept();
 }
 

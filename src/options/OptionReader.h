@@ -2,16 +2,29 @@
 
 #include "options/KitchenOptions.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace db {
 class Connection;
-}
+class ResultSet;
+} // namespace db
 
 namespace options {
 
-// Reads the station's options into the table: an option is on exactly when its row exists.
-// Commits whatever transaction is open first, so that it sees what other stations committed.
-// A failure throws DbError and leaves the table as it was.
-void readKitchenOptions(db::Connection& connection, const QString& stationName,
-                        KitchenOptions& into);
+// The option of the given number among the station's stored rows, or nullopt when it is off.
+// Op_Idx may be kept as CHAR and come back padded.
+[[nodiscard]] std::optional<TKitchenOpt> storedOption(const db::ResultSet& rows, int idx);
+
+struct KitchenOptionsRead {
+    KitchenOptions options;
+    std::optional<QString> error; // the database's message when the read failed
+};
+
+// Reads the station's options: an option is on exactly when its row exists. Commits whatever
+// transaction is open first, so that it sees what other stations committed.
+[[nodiscard]] KitchenOptionsRead readKitchenOptions(db::Connection& connection,
+                                                    const QString& stationName);
 
 } // namespace options

@@ -1,15 +1,14 @@
 #include "options/U_Option.h"
 
-#include "app/U_IniInfo.h"
-#include "db/Connection.h"
-#include "db/DbError.h"
-#include "db/Transaction.h"
-#include "options/OptionStatements.h"
+#include "options/OptionReader.h"
+#include "options/OptionTexts.h"
+#include "options/PrinterHandshake.h"
 #include "options/U_PrintSetting.h"
 #include "platform/Artwork.h"
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
+#include "platform/U_IniInfo.h"
 #include "platform/Widgets.h"
 
 #include <QCheckBox>
@@ -23,6 +22,7 @@
 
 namespace {
 
+using options::TKitchenOp;
 using platform::place;
 
 const QString nanumGothic = QStringLiteral("나눔고딕");
@@ -68,61 +68,55 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
 }
 
 void TfmOption::buildRows() {
-    try {
-        const db::ResultSet stored = db::firstRead(
-            *m_seams.connection, options::statements::readOptions(m_seams.stationName));
-        for (int i = 0; i < rowCount; ++i) {
-            TKitchenOp& row = OptionRows.at(std::size_t(i));
-            auto* box = new QCheckBox(row.Caption, this);
-            box->setObjectName(u"ChkOptionBox" + row.Idx);
-            box->setProperty("tag", i);
-            box->setFont(designFont(16));
-            box->setAutoFillBackground(true);
-            box->setStyleSheet(
-                QStringLiteral("QCheckBox { background: #f8f8f8; color: #6e6e6e; }"
-                               "QCheckBox::indicator { width: 28px; height: 28px; }"));
-            box->setGeometry(QRect(rowPosition(i, 39, 533, 85), QSize(412, 40)));
-            connect(box, &QCheckBox::clicked, this, [this, i] { OptionCheckClick(i); });
-            m_checkBoxes.at(std::size_t(i)) = box;
+    const options::KitchenOptionsRead stored =
+        options::readKitchenOptions(*m_seams.connection, m_seams.stationName);
+    if (stored.error) {
+        m_seams.messages->error(options::texts::loadFailed + stored.error->trimmed());
+        return;
+    }
+    for (int i = 0; i < rowCount; ++i) {
+        TKitchenOp& row = OptionRows.at(std::size_t(i));
+        auto* box = new QCheckBox(row.Caption, this);
+        box->setObjectName(u"ChkOptionBox" + row.Idx);
+        box->setProperty("tag", i);
+        box->setFont(designFont(16));
+        box->setAutoFillBackground(true);
+        box->setStyleSheet(QStringLiteral("QCheckBox { background: #f8f8f8; color: #6e6e6e; }"
+                                          "QCheckBox::indicator { width: 28px; height: 28px; }"));
+        box->setGeometry(QRect(rowPosition(i, 39, 533, 85), QSize(412, 40)));
+        connect(box, &QCheckBox::clicked, this, [this, i] { OptionCheckClick(i); });
+        m_checkBoxes.at(std::size_t(i)) = box;
 
-            if (row.Kind == 1) {
-                auto* spin = new QSpinBox(this);
-                spin->setObjectName(u"SpinEdit" + row.Idx);
-                spin->setProperty("tag", i);
-                spin->setRange(0, 999);
-                spin->setAlignment(Qt::AlignCenter);
-                spin->setFont(designFont(14));
-                spin->setGeometry(QRect(rowPosition(i, 431, 925, 80), QSize(65, 50)));
-                spin->hide();
-                connect(spin, &QSpinBox::valueChanged, this,
-                        [this, i](int value) { SpinEditChange(i, value); });
-                m_spinEdits.at(std::size_t(i)) = spin;
-            }
-
-            qsizetype found = -1;
-            for (qsizetype r = 0; r < stored.rowCount() && found < 0; ++r) {
-                if (stored.field(r, u"Op_Idx").toString() == row.Idx)
-                    found = r;
-            }
-            if (found >= 0) {
-                box->setChecked(true);
-                row.Checked = true;
-                const auto storedInt = static_cast<qint32>(
-                    stored.field(found, u"Op_Value_Int").toInteger().value_or(0));
-                if (row.Kind == 1) {
-                    m_spinEdits.at(std::size_t(i))->setValue(storedInt);
-                    m_spinEdits.at(std::size_t(i))->show();
-                    row.IntValue = m_spinEdits.at(std::size_t(i))->value();
-                } else if (row.Kind == 2) {
-                    row.IntValue = storedInt;
-                    row.StrValue = stored.field(found, u"Op_Value_Str").toString();
-                }
-            } else if (row.Kind == 1) {
-                m_spinEdits.at(std::size_t(i))->setValue(row.IntValue);
-            }
+        QSpinBox* spin = nullptr;
+        if (row.Kind == 1) {
+            spin = new QSpinBox(this);
+            spin->setObjectName(u"SpinEdit" + row.Idx);
+            spin->setProperty("tag", i);
+            spin->setRange(0, 999);
+            spin->setAlignment(Qt::AlignCenter);
+            spin->setFont(designFont(14));
+            spin->setGeometry(QRect(rowPosition(i, 431, 925, 80), QSize(65, 50)));
+            spin->hide();
+            connect(spin, &QSpinBox::valueChanged, this,
+                    [this, i](int value) { SpinEditChange(i, value); });
+            m_spinEdits.at(std::size_t(i)) = spin;
         }
-    } catch (const db::DbError& error) {
-        m_seams.messages->error(u"[ERROR] 키오스크 옵션 로딩실패 " + error.message().trimmed());
+
+        const options::TKitchenOpt& option = stored.options[row.Idx.toInt()];
+        if (option.Enabled) {
+            box->setChecked(true);
+            row.Checked = true;
+            if (spin) {
+                spin->setValue(option.IntValue);
+                spin->show();
+                row.IntValue = spin->value();
+            } else if (row.Kind == 2) {
+                row.IntValue = option.IntValue;
+                row.StrValue = option.StrValue;
+            }
+        } else if (spin) {
+            spin->setValue(row.IntValue);
+        }
     }
 }
 
@@ -170,14 +164,10 @@ void TfmOption::SpinEditChange(int row, int value) {
 
 void TfmOption::PrintSettingClick() {
     TIniInfo& ini = *m_seams.mainConfig;
-    // Whatever happens, the INI component points at Config.Ini again afterwards, and a failure
-    // here is not the cook's concern: the settings simply stay as they were.
+    // A failure here is not the cook's concern: the settings simply stay as they were.
     try {
         TfmPrintSetting dialog(this);
-        IniFileSwitch optionIni(ini, QStringLiteral("Option.ini"));
-        const QString handshake = ini.ReadString(QStringLiteral("KITCHEN_PRINT"),
-                                                 QStringLiteral("DTR_DSR"), QStringLiteral("0"));
-        dialog.cbDTR->setChecked(handshake != u"0");
+        dialog.cbDTR->setChecked(options::readPrinterHandshake(ini) != u"0");
         TKitchenOp& printer = OptionRows.at(printRow);
         dialog.cbPort->setCurrentIndex(printer.IntValue);
         if (const std::optional<int> rate = rateIndexFor(printer.StrValue))
@@ -187,46 +177,26 @@ void TfmOption::PrintSettingClick() {
             printer.Changed = true;
             printer.IntValue = dialog.cbPort->currentIndex();
             printer.StrValue = dialog.cbBrau->currentText();
-            ini.WriteString(QStringLiteral("KITCHEN_PRINT"), QStringLiteral("DTR_DSR"),
-                            dialog.cbDTR->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            options::writePrinterHandshake(ini, dialog.cbDTR->isChecked());
         }
     } catch (const std::exception&) {
     }
 }
 
+// A failed save keeps the touched rows marked, so that pressing the key again tries again
+// instead of reporting a save that never happened.
 void TfmOption::btnSaveClick() {
     setEnabled(false);
-    QStringList deleted;
-    QList<int> inserted;
-    for (int i = 0; i < rowCount; ++i) {
-        TKitchenOp& row = OptionRows.at(std::size_t(i));
-        if (!row.Changed)
-            continue;
-        deleted.append(row.Idx);
+    const options::OptionSavePlan plan = options::planOptionSave(OptionRows);
+    if (const std::optional<QString> error =
+            options::writeOptionSave(*m_seams.connection, m_seams.stationName, plan)) {
+        m_seams.messages->error(options::texts::saveFailed + error->trimmed());
+        setEnabled(true);
+        return;
+    }
+    for (TKitchenOp& row : OptionRows)
         row.Changed = false;
-        if (row.Checked)
-            inserted.append(i);
-    }
-    if (!deleted.isEmpty()) {
-        db::Connection& connection = *m_seams.connection;
-        try {
-            db::inWriteTransaction(connection, [&] {
-                connection.execute(
-                    options::statements::deleteOptions(m_seams.stationName, deleted));
-                for (int i : inserted) {
-                    const TKitchenOp& row = OptionRows.at(std::size_t(i));
-                    connection.execute(options::statements::insertOption(
-                        row.Idx, m_seams.stationName, row.IntValue, row.StrValue));
-                }
-            });
-        } catch (const db::DbError& error) {
-            m_seams.messages->error(u"[ERROR]키오스크 옵션 저장에 실패하였습니다.\r\n" +
-                                    error.message().trimmed());
-            setEnabled(true);
-            return;
-        }
-    }
-    m_seams.messages->information(QStringLiteral("옵션이 저장되었습니다."));
+    m_seams.messages->information(options::texts::saved.toString());
     if (m_seams.reloadOptions)
         m_seams.reloadOptions();
     setEnabled(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "options/OptionSave.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,17 +21,6 @@ namespace platform {
 class FlatButton;
 class MessageSink;
 } // namespace platform
-
-// One row of the options window.
-struct TKitchenOp {
-    QString Idx; // the option number, "100" to "104"
-    QString Caption;
-    int Kind = 0; // 0 check box, 1 with a number, 2 with the printer's settings button
-    bool Checked = false;
-    qint32 IntValue = 0;
-    QString StrValue{};
-    bool Changed = false; // touched since the last save
-};
 
 // What the options window takes from the board: the connection, the station, where messages
 // go, the INI component (the printer's handshake lives in Option.ini), how a modal dialog is run
@@ -61,7 +52,9 @@ public:
     void btnSaveClick();
     void btnCloseClick();
 
-    [[nodiscard]] const std::array<TKitchenOp, rowCount>& optionRows() const { return OptionRows; }
+    [[nodiscard]] const std::array<options::TKitchenOp, rowCount>& optionRows() const {
+        return OptionRows;
+    }
     [[nodiscard]] bool loading() const { return Loading; }
 
     QLabel* Image1;
@@ -77,7 +70,7 @@ private:
     void buildSettingsButton();
 
     OptionDialogSeams m_seams;
-    std::array<TKitchenOp, rowCount> OptionRows;
+    std::array<options::TKitchenOp, rowCount> OptionRows;
     std::array<QCheckBox*, rowCount> m_checkBoxes{};
     std::array<QSpinBox*, rowCount> m_spinEdits{};
     bool Loading = true;

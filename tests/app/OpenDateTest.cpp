@@ -2,7 +2,6 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 
-#include "RecordingMessageSink.h"
 #include "TcpRelay.h"
 #include "TestDatabase.h"
 
@@ -23,7 +22,6 @@ protected:
     }
 
     db::Connection connection;
-    RecordingMessageSink messages;
 };
 
 } // namespace
@@ -35,11 +33,11 @@ TEST(DateLabel, ShowsTheDateWithHyphens) {
 
 TEST_F(OpenDateTest, NoOpeningMeansNoBusinessDate) {
     addRegister("20240131", "01", "2"); // a closing, not an opening
-    const app::OpenDateResult result = app::OpenDate(connection, messages);
+    const app::OpenDateResult result = app::OpenDate(connection);
     EXPECT_FALSE(result.opened);
     EXPECT_EQ(result.businessDate, QString());
     EXPECT_EQ(result.dateLabel, QStringLiteral("--"));
-    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(result.error, std::nullopt);
 }
 
 TEST_F(OpenDateTest, TheLatestOpeningWins) {
@@ -47,13 +45,13 @@ TEST_F(OpenDateTest, TheLatestOpeningWins) {
     addRegister("20240131", "01", "1");
     addRegister("20240131", "02", "1");
     addRegister("20240201", "01", "2");
-    const app::OpenDateResult result = app::OpenDate(connection, messages);
+    const app::OpenDateResult result = app::OpenDate(connection);
     EXPECT_TRUE(result.opened);
     EXPECT_EQ(result.businessDate, QStringLiteral("20240131"));
     EXPECT_EQ(result.dateLabel, QStringLiteral("2024-01-31"));
 }
 
-TEST_F(OpenDateTest, AFailingQueryShowsTheErrorAndFindsNoDate) {
+TEST_F(OpenDateTest, AFailingQueryGivesTheErrorAndNoDate) {
     TcpRelay relay(QStringLiteral("127.0.0.1"), testdb::serverName().section(u'/', 1).toUShort());
     db::ConnectionSettings settings = testdb::settings();
     settings.host = u"127.0.0.1/" + QString::number(relay.port());
@@ -61,11 +59,9 @@ TEST_F(OpenDateTest, AFailingQueryShowsTheErrorAndFindsNoDate) {
     broken.connect(settings);
     relay.cut();
 
-    const app::OpenDateResult result = app::OpenDate(broken, messages);
+    const app::OpenDateResult result = app::OpenDate(broken);
     EXPECT_FALSE(result.opened);
     EXPECT_EQ(result.dateLabel, std::nullopt);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Warning);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("[ERROR] OpenDate ")));
-    EXPECT_GT(messages.boxes[0].text.size(), QStringLiteral("[ERROR] OpenDate ").size());
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_FALSE(result.error->isEmpty());
 }

@@ -225,12 +225,12 @@ TEST_F(OrderBoardTest, PagingStaysWithinTenPagesAndFollowsTheScanSwitch) {
     // Previous on page 1 neither moves nor refreshes.
     addSale(0);
     click("btnPre");
-    EXPECT_EQ(board().currentPage(), 1);
+    EXPECT_EQ(board().state().page, 1);
     EXPECT_EQ(billTexts(), receipts({1, 2, 3, 4, 5, 6}));
 
     board().timerWait()->start();
     click("btnNext");
-    EXPECT_EQ(board().currentPage(), 2);
+    EXPECT_EQ(board().state().page, 2);
     EXPECT_EQ(control<QLineEdit>("EdPageNo")->text(), u"2"_s);
     EXPECT_EQ(board().pageWindow().firstRow, 7);
     EXPECT_EQ(billTexts(), receipts({6, 7, 8}));
@@ -245,7 +245,7 @@ TEST_F(OrderBoardTest, PagingStaysWithinTenPagesAndFollowsTheScanSwitch) {
 
     for (int i = 0; i < 12; ++i)
         click("btnNext");
-    EXPECT_EQ(board().currentPage(), 10);
+    EXPECT_EQ(board().state().page, 10);
     EXPECT_EQ(control<QLineEdit>("EdPageNo")->text(), u"10"_s);
     EXPECT_EQ(billTexts(), receipts({}));
 }
@@ -316,24 +316,26 @@ TEST_F(OrderBoardTest, NewPaidOrdersSoundOnceAndTheCountIsFollowed) {
     QFile soundFile(folder.filePath(u"wav/Sound.wav"_s));
     ASSERT_TRUE(soundFile.open(QIODevice::WriteOnly));
     soundFile.close();
+    db::executeWrite(pos, u"insert into ss_option_kitchen (op_idx, op_kpc_name) values "
+                          "('103', '%1')"_s.arg(stationName));
     startBoard();
-    board().kitchenOptions()[options::AlertNewOrder].Enabled = true;
+    ASSERT_TRUE(board().kitchenOptions().enabled(options::AlertNewOrder));
     addSale(1);
 
     board().OrderWaitDataShow(); // the first count is only remembered
-    EXPECT_EQ(board().paidOrderCount(), 1);
+    EXPECT_EQ(board().state().paidOrderCount, 1);
     addSale(2);
     addSale(3);
     board().OrderWaitDataShow();
     board().OrderWaitDataShow();
     EXPECT_EQ(sound.plays.size(), 1);
     EXPECT_EQ(sound.plays.value(0), QDir(folder.path()).filePath(u"wav/Sound.wav"_s));
-    EXPECT_EQ(board().paidOrderCount(), 3);
+    EXPECT_EQ(board().state().paidOrderCount, 3);
 
     finishSale(1);
     finishSale(2);
     board().OrderWaitDataShow();
-    EXPECT_EQ(board().paidOrderCount(), 1);
+    EXPECT_EQ(board().state().paidOrderCount, 1);
     addSale(4);
     board().OrderWaitDataShow();
     EXPECT_EQ(sound.plays.size(), 2);
@@ -346,10 +348,11 @@ TEST_F(OrderBoardTest, NewPaidOrdersSoundOnceAndTheCountIsFollowed) {
     EXPECT_TRUE(messages.boxes.isEmpty());
 
     // With the option off no count is taken.
-    board().kitchenOptions()[options::AlertNewOrder].Enabled = false;
+    db::executeWrite(pos, u"delete from ss_option_kitchen"_s);
+    board().LoadKitchenOptions();
     addSale(6);
     board().OrderWaitDataShow();
-    EXPECT_EQ(board().paidOrderCount(), 3);
+    EXPECT_EQ(board().state().paidOrderCount, 3);
 }
 
 TEST_F(OrderBoardTest, LooseSoundFilesMoveIntoTheSoundFolderAtStartUp) {

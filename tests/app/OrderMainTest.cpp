@@ -53,7 +53,7 @@ TEST_F(OrderMainTest, AServerEnteredInTheDialogIsUsedAtOnce) {
     EXPECT_TRUE(board().FormCreate());
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_TRUE(board().connection().isConnected());
-    EXPECT_EQ(board().orderType(), QStringLiteral("1"));
+    EXPECT_EQ(board().state().store, board::StoreKind::Postpaid);
     // The pictures are loaded after the connection: their warning is the only box.
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes.first().text.startsWith(missingLibraryStart));
@@ -75,10 +75,10 @@ TEST_F(OrderMainTest, AnOpenStoreStartsTheBoardWithItsPicturesAndTheRefresh) {
     openStore("20240131");
     ASSERT_TRUE(board().FormCreate());
     EXPECT_TRUE(messages.boxes.isEmpty());
-    EXPECT_EQ(board().orderType(), QStringLiteral("0"));
-    EXPECT_EQ(board().currentPage(), 1);
+    EXPECT_EQ(board().state().store, board::StoreKind::Prepaid);
+    EXPECT_EQ(board().state().page, 1);
     EXPECT_EQ(board().selectedPanel(), 0);
-    EXPECT_EQ(board().paidOrderCount(), -1);
+    EXPECT_EQ(board().state().paidOrderCount, -1);
     for (const QImage* picture :
          {&board().skinImages().frameType1, &board().skinImages().frameType2,
           &board().skinImages().frameBase0, &board().skinImages().frameBase1})

@@ -1,4 +1,4 @@
-#include "app/U_IniInfo.h"
+#include "platform/U_IniInfo.h"
 #include "app/U_Setting.h"
 #include "db/Connection.h"
 #include "platform/IniProfile.h"

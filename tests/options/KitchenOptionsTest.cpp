@@ -1,6 +1,7 @@
 #include "board/U_FrameGrid.h"
 #include "BoardFixture.h"
 #include "db/Sql.h"
+#include "options/OptionTexts.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
 
@@ -17,7 +18,6 @@
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using options::KitchenOptions;
 
 // Everything on the board that the options decide.
 struct Look {
@@ -56,46 +56,34 @@ protected:
         board::TFrame1& six = panel(6);
         const bool totals = six.Label1->text() == u"주문합계 내역"_s && six.EdBillNo->isHidden() &&
                             six.btnAllOK->isHidden() && six.DBGrid1->height() == 284;
-        return {board().orderPanelCount(), panel(1).Label1->text(), panel(1).Label2->text(),
+        return {board().state().orderPanelCount, panel(1).Label1->text(), panel(1).Label2->text(),
                 totals};
     }
 };
 
-TEST_F(KitchenOptionsTest, EachOptionAloneChangesWhatItShould) {
-    const struct {
-        int option; // 0: none
-        const char* orderType;
-        Look look;
-    } cases[] = {
-        {0, "0", {6, u"주문번호"_s, u"영수증"_s, false}},
-        {0, "1", {6, u"주문번호"_s, u"테이블"_s, false}},
-        {options::UseOrderSummary, "0", {5, u"주문번호"_s, u"영수증"_s, true}},
-        {options::UseWaitNo, "0", {6, u"대기번호"_s, u"영수증"_s, false}},
-        {options::UseTableTag, "0", {6, u"대기번호"_s, u"테이블"_s, false}},
-        {options::AlertNewOrder, "0", {6, u"주문번호"_s, u"영수증"_s, false}},
-        {options::PrintOnFinish, "0", {6, u"주문번호"_s, u"영수증"_s, false}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.option);
+// The layout rule itself is a table in BoardStateTest; here the board wires it up.
+TEST_F(KitchenOptionsTest, TheBoardTakesItsOwnRowsAndLaysItselfOut) {
+    for (const bool printing : {true, false}) {
+        SCOPED_TRACE(printing);
         resetBoard();
         writeOptionIni("[KITCHEN_PRINT]\r\nDTR_DSR=1\r\n");
         // Another station's rows are never read.
         for (int idx = options::firstOption; idx <= options::lastOption; ++idx)
             addOption(u"BAR-PC"_s, idx, 7, u"x"_s);
-        if (c.option != 0)
-            addOption(stationName, c.option, 2, u"38400"_s);
-        startBoard(c.orderType);
+        addOption(stationName, options::UseTableTag, 2, u"38400"_s);
+        if (printing)
+            addOption(stationName, options::PrintOnFinish, 3, u"57600"_s);
+        startBoard();
 
-        EXPECT_EQ(look(), c.look);
+        EXPECT_EQ(look(), (Look{6, u"대기번호"_s, u"테이블"_s, false}));
         for (int idx = options::firstOption; idx <= options::lastOption; ++idx)
-            EXPECT_EQ(board().kitchenOptions().enabled(idx), idx == c.option) << idx;
+            EXPECT_EQ(board().kitchenOptions().enabled(idx),
+                      idx == options::UseTableTag || (printing && idx == options::PrintOnFinish))
+                << idx;
+        EXPECT_EQ(board().kitchenOptions()[options::UseTableTag].IntValue, 2);
+        EXPECT_EQ(board().kitchenOptions()[options::UseTableTag].StrValue, u"38400"_s);
         // The handshake is read only while printing on completion is on.
-        EXPECT_EQ(board().printerHandshake(),
-                  c.option == options::PrintOnFinish ? u"1"_s : QString());
-        if (c.option != 0) {
-            EXPECT_EQ(board().kitchenOptions()[c.option].IntValue, 2);
-            EXPECT_EQ(board().kitchenOptions()[c.option].StrValue, u"38400"_s);
-        }
+        EXPECT_EQ(board().printerHandshake(), printing ? u"1"_s : QString());
         EXPECT_EQ(board().mainConfig().fileName(), u"Config.Ini"_s);
     }
 }
@@ -117,7 +105,7 @@ TEST_F(KitchenOptionsTest, TheTotalsPanelTurnsBackIntoAnOrderPanel) {
 
     db::executeWrite(pos, u"delete from ss_option_kitchen where op_idx = '100'"_s);
     board().LoadKitchenOptions();
-    EXPECT_EQ(board().orderPanelCount(), 6);
+    EXPECT_EQ(board().state().orderPanelCount, 6);
     EXPECT_EQ(six.Label1->text(), u"대기번호"_s);
     EXPECT_EQ(six.Label1->width(), panel(1).Label1->width());
     EXPECT_EQ(six.DBGrid1->height(), 244);
@@ -157,7 +145,7 @@ TEST_F(KitchenOptionsTest, AFailedReadSaysSoAndKeepsTheOptions) {
     board().LoadKitchenOptions();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR]키오스크 옵션 리딩실패\r\n"_s));
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(options::texts::readFailed));
     EXPECT_FALSE(messages.boxes[0].text.endsWith(u'\n'));
     EXPECT_TRUE(board().kitchenOptions().enabled(options::UseWaitNo));
     EXPECT_EQ(panel(1).Label1->text(), u"대기번호"_s);

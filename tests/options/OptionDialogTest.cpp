@@ -1,6 +1,7 @@
 #include "board/U_FrameGrid.h"
 #include "BoardFixture.h"
 #include "db/Sql.h"
+#include "options/OptionTexts.h"
 #include "options/U_Option.h"
 #include "options/U_PrintSetting.h"
 #include "platform/ClickableLabel.h"
@@ -128,7 +129,7 @@ TEST_F(OptionDialogTest, SavingWritesTheTouchedRowsOnlyAndReloadsTheBoard) {
     // The board took the new options at once.
     EXPECT_TRUE(board().kitchenOptions().enabled(options::UseOrderSummary));
     EXPECT_FALSE(board().kitchenOptions().enabled(options::UseWaitNo));
-    EXPECT_EQ(board().orderPanelCount(), 5);
+    EXPECT_EQ(board().state().orderPanelCount, 5);
     EXPECT_EQ(board().orderPanel(1)->Label1->text(), u"주문번호"_s);
 
     // Nothing touched: no statement, yet the message and the reload.
@@ -153,12 +154,17 @@ TEST_F(OptionDialogTest, AFailedSaveKeepsTheFormerRowsAndTheWindowUsable) {
         relay.cut();
         options.btnSave->click();
         EXPECT_TRUE(options.isEnabled());
-        EXPECT_FALSE(options.optionRows()[1].Changed);
+        // The touched rows stay marked: a second press tries again and fails again, instead of
+        // reporting a save that never happened.
+        EXPECT_TRUE(options.optionRows()[1].Changed);
+        options.btnSave->click();
     });
-    ASSERT_GE(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
-    EXPECT_TRUE(
-        messages.boxes[0].text.startsWith(u"[ERROR]키오스크 옵션 저장에 실패하였습니다.\r\n"_s));
+    ASSERT_GE(messages.boxes.size(), 2);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(messages.boxes[i].icon, platform::MessageIcon::Error);
+        EXPECT_TRUE(messages.boxes[i].text.startsWith(options::texts::saveFailed));
+    }
+    EXPECT_FALSE(messages.texts().contains(options::texts::saved.toString()));
     EXPECT_EQ(rows(stationName), QStringList{u"101 0  old"_s});
 }
 

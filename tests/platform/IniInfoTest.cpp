@@ -1,5 +1,5 @@
-#include "app/U_IniInfo.h"
 #include "platform/Cp949.h"
+#include "platform/U_IniInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/U_IniInfo.h"
+#include "platform/U_IniInfo.h"
 
 #include "platform/IniProfile.h"
 

@@ -1,0 +1,37 @@
+#include "app/ServerConfig.h"
+
+#include "platform/U_IniInfo.h"
+
+namespace app {
+
+namespace {
+
+const QString serverSection = QStringLiteral("SERVER");
+const QString serverNameKey = QStringLiteral("SERVERNAME");
+const QString orderTypeKey = QStringLiteral("ORDERTYPE");
+
+} // namespace
+
+ServerConfig readServerConfig(TIniInfo& ini) {
+    ini.useConfigIni();
+    ServerConfig config;
+    config.serverName = ini.ReadString(serverSection, serverNameKey, QString());
+    config.store = board::storeKindFromOrderType(
+        ini.ReadString(serverSection, orderTypeKey, QStringLiteral("0")));
+    return config;
+}
+
+void writeServerConfig(TIniInfo& ini, const QString& serverName, board::StoreKind store) {
+    // The dialog has always spelled the file "Config.ini"; INI file names ignore letter case.
+    ini.setFilePath(ini.homeFolder());
+    ini.setFileName(QStringLiteral("Config.ini"));
+    ini.WriteString(serverSection, serverNameKey, serverName);
+    ini.WriteString(serverSection, orderTypeKey, board::orderTypeText(store).toString());
+}
+
+void clearServerName(TIniInfo& ini) {
+    ini.useConfigIni();
+    ini.WriteString(serverSection, serverNameKey, QString());
+}
+
+} // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringView>
+
+// Texts of the board that the code and its tests share.
+namespace board::texts {
+
+// btnStop's caption: what a press does next.
+inline constexpr QStringView scanOnCaption = u"정지";
+inline constexpr QStringView scanOffCaption = u"스캔";
+
+// The status line beside the options key.
+inline constexpr QStringView statusRunning = u"가동중";
+inline constexpr QStringView statusScanning = u"데이터 스캔중";
+inline constexpr QStringView statusStopped = u"데이터 스캔 정지";
+inline constexpr QStringView statusNotOpened = u"개점 확인 요망";
+
+inline constexpr QStringView refreshFailed = u"[ERROR] OrderWaitDataShow ";
+inline constexpr QStringView emptyPanel = u"대기중";
+
+} // namespace board::texts
