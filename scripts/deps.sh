@@ -10,7 +10,7 @@ packages=(
     firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
     libmspack-dev gcab binutils-mingw-w64-x86-64
     fonts-nanum fonts-nanum-coding
-    xvfb xauth x11-utils imagemagick socat
+    xvfb xauth x11-utils xdotool imagemagick socat
 )
 
 missing=()

@@ -3,9 +3,12 @@
 #include "platform/Artwork.h"
 #include "platform/Fonts.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 TfmLoading::TfmLoading(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -44,4 +47,51 @@ bool TfmLoading::FormCloseQuery() const {
 
 void TfmLoading::Timer1Timer() {
     Timer1->stop();
+}
+
+void TfmLoading::present() {
+    show();
+    raise();
+    // The first paint reaches the screen only once the window system has exposed the window.
+    const QDeadlineTimer deadline(1000);
+    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void TfmLoading::stepAside() {
+    if (m_asideCount++ == 0)
+        hide();
+}
+
+void TfmLoading::stepBack() {
+    if (m_asideCount > 0 && --m_asideCount == 0)
+        present();
+}
+
+SplashAside::SplashAside(const QPointer<TfmLoading>& splash)
+    : m_splash(splash) {
+    if (m_splash)
+        m_splash->stepAside();
+}
+
+SplashAside::~SplashAside() {
+    if (m_splash)
+        m_splash->stepBack();
+}
+
+SplashAwareMessages::SplashAwareMessages(platform::MessageSink& boxes,
+                                         const QPointer<TfmLoading>& splash)
+    : m_boxes(boxes)
+    , m_splash(splash) {}
+
+void SplashAwareMessages::show(platform::MessageIcon icon, const QString& text) {
+    const SplashAside aside(m_splash);
+    m_boxes.show(icon, text);
+}
+
+bool SplashAwareMessages::askOkCancel(platform::MessageIcon icon, const QString& text) {
+    const SplashAside aside(m_splash);
+    return m_boxes.askOkCancel(icon, text);
 }

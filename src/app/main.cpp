@@ -6,50 +6,69 @@
 #include "platform/TerminationRequest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
     // A second copy ends at once, before anything is set up or shown, and leaves the running
     // one alone.
-    const platform::SingleInstance instance(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(),
-                                            QDir::tempPath());
-    if (!instance.isFirst())
+    auto instance = std::make_unique<const platform::SingleInstance>(
+        QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(), QDir::tempPath());
+    if (!instance->isFirst())
         return 0;
 
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
     // Before the first database call: see TerminationRequest.
     platform::TerminationRequest termination;
-    bool endRequested = false;
 
-    // The splash stays up, painted, while the main window runs its start-up steps.
+    // The splash stays up, painted, while the main window runs its start-up steps; every
+    // dialog or box that a step opens sends it aside while it is up.
     auto splash = std::make_unique<TfmLoading>();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
+    const QPointer<TfmLoading> splashWindow(splash.get());
+    splash->present();
 
-    platform::QtMessageSink messages;
+    platform::QtMessageSink boxes;
+    SplashAwareMessages messages(boxes, splashWindow);
     TfmOrderMain board(app::MainWindowSeams{.programFolder = QCoreApplication::applicationDirPath(),
                                             .messages = &messages,
-                                            .runModal = app::execModal});
-    // The system asks the program to end: the board closes as its close mark would.
+                                            .runModal = [splashWindow](QDialog& dialog) {
+                                                const SplashAside aside(splashWindow);
+                                                platform::execInFront(dialog);
+                                            }});
+
+    // The system asks the program to end: the board closes as its close mark would (the
+    // database disconnected, an open transaction rolled back). In the board's own loop the
+    // program then ends as after the close mark. Anywhere else (a start-up step, a dialog or a
+    // box with a loop of its own) the code waiting for that loop would go on with its next
+    // step, so the program ends right here instead; it runs on the event loop, between two
+    // steps, so no file is left half written.
+    bool running = false;
     QObject::connect(&termination, &platform::TerminationRequest::requested, &board, [&] {
-        endRequested = true;
         board.btnCloseClick();
-        QCoreApplication::quit();
+        if (running && QThread::currentThread()->loopLevel() == 1) {
+            QCoreApplication::quit();
+            return;
+        }
+        instance.reset();
+        platform::TerminationRequest::endProcess(0);
     });
+
     const bool started = board.FormCreate();
     do
         QApplication::processEvents();
     while (!splash->FormCloseQuery());
     splash.reset();
-    if (!started || endRequested)
+    if (!started)
         return 0;
 
-    messages.setParent(&board);
+    boxes.setParent(&board);
     board.show();
+    running = true;
     return QApplication::exec();
 }

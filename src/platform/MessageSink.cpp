@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace platform {
 
@@ -22,10 +23,20 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 int runBox(QWidget* parent, MessageIcon icon, const QString& text,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, buttons, parent);
-    return box.exec();
+    return execInFront(box);
 }
 
 } // namespace
+
+int execInFront(QDialog& dialog) {
+    // Once its loop runs the window is shown; without a window manager nobody else stacks it
+    // or gives it the keyboard.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.raise();
+        dialog.activateWindow();
+    });
+    return dialog.exec();
+}
 
 QtMessageSink::QtMessageSink(QWidget* parent)
     : m_parent(parent) {}

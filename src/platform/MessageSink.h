@@ -2,9 +2,14 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
+
+// Runs a modal dialog or box with its own event loop, raised over the other windows of the
+// program and holding the keyboard focus, also on a screen without a window manager.
+int execInFront(QDialog& dialog);
 
 enum class MessageIcon { Information, Warning, Error };
 

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +48,11 @@ TerminationRequest::~TerminationRequest() {
             ::close(socket);
         socket = -1;
     }
+}
+
+void TerminationRequest::endProcess(int exitCode) {
+    std::fflush(nullptr);
+    ::_exit(exitCode);
 }
 
 } // namespace platform

@@ -18,6 +18,11 @@ public:
     ~TerminationRequest() override;
     Q_DISABLE_COPY_MOVE(TerminationRequest)
 
+    // Ends the process at once with the exit code: no event loop is left, no code after the
+    // current step runs. For a request that arrives while a dialog, a box or a start-up step
+    // waits: whoever waits for them would otherwise go on.
+    [[noreturn]] static void endProcess(int exitCode);
+
 Q_SIGNALS:
     void requested();
 
