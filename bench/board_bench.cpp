@@ -1,5 +1,6 @@
 #include "PosSeeder.h"
 
+#include "app/ServerConnection.h"
 #include "app/U_OrderMain.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -8,10 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -42,6 +45,25 @@ public:
         return false;
     }
     int boxes = 0;
+};
+
+// Adds up the time the window thread's event loop is awake.
+class WindowThreadClock final {
+public:
+    WindowThreadClock() {
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        m_awake.start();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &m_context,
+                         [this] { m_awake.restart(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_context,
+                         [this] { m_busyNs += m_awake.nsecsElapsed(); });
+    }
+    [[nodiscard]] double busyMs() const { return double(m_busyNs) / 1e6; }
+
+private:
+    QObject m_context;
+    QElapsedTimer m_awake;
+    qint64 m_busyNs = 0;
 };
 
 class SilentPlayer final : public platform::SoundPlayer {
@@ -76,31 +98,47 @@ void refresh(benchmark::State& state) {
     options.businessDate = QStringLiteral("20240131");
     options.lines = static_cast<int>(state.range(0));
     options.station = QString::fromLatin1(station);
-    seed::seedBusinessDay(board.connection(), options);
+    {
+        db::Connection seeding;
+        seeding.connect(app::posConnectionSettings(server()));
+        seed::seedBusinessDay(seeding, options);
+    }
     board.show(); // reads the business day
+    board.timerData()->stop();
     messages.boxes = 0;
 
-    // The floor: as many trivial statements as one refresh runs, on the board's connection.
+    // The floor: as many trivial statements as one refresh runs, on the board's connection
+    // (its own thread), one job per refresh.
     constexpr int floorRounds = 50;
     QElapsedTimer clock;
     clock.start();
     for (int round = 0; round < floorRounds; ++round) {
-        for (int statement = 0; statement < statementsPerRefresh; ++statement)
-            benchmark::DoNotOptimize(db::firstRead(
-                board.connection(), QStringLiteral("select 1 one from rdb$database")));
+        benchmark::DoNotOptimize(board.connection().run([](db::Connection& connection) {
+            for (int statement = 0; statement < statementsPerRefresh; ++statement)
+                (void)db::firstRead(connection, QStringLiteral("select 1 one from rdb$database"));
+            return true;
+        }));
     }
     const double floorMs = double(clock.nsecsElapsed()) / 1e6 / floorRounds;
 
+    // The window thread's own share: the time it is awake (not waiting for events) while a
+    // refresh is out, from handing it over to painting its answer.
+    WindowThreadClock windowThread;
     clock.restart();
-    for (auto _ : state)
+    for (auto _ : state) {
         board.OrderWaitDataShow();
+        while (board.refreshPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     const double refreshMs = double(clock.nsecsElapsed()) / 1e6 / double(state.iterations());
+    const double windowMs = windowThread.busyMs() / double(state.iterations());
     if (messages.boxes > 0)
         state.SkipWithError("the refresh reported an error");
 
     state.counters["floor_ms"] = floorMs;
     state.counters["refresh_ms"] = refreshMs;
     state.counters["ratio"] = refreshMs / floorMs;
+    state.counters["window_ms"] = windowMs;
 }
 BENCHMARK(refresh)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

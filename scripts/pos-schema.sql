@@ -255,7 +255,7 @@ create table os_order_set_kitchen_history (
 create index ix_set_kitchen_history_sale on os_order_set_kitchen_history (sal_ymd, sal_seq);
 
 create table ss_option_kitchen (
-    op_idx        varchar(4)   not null,
+    op_idx        char(4)      not null,
     op_kpc_name   varchar(30)  not null,
     op_value_int  integer      default 0 not null,
     op_value_str  varchar(100) default '' not null,

@@ -15,7 +15,7 @@ OpenDateResult OpenDate(db::Connection& connection) {
     try {
         const db::ResultSet rows = db::firstRead(connection, openDateSql.toString());
         if (!rows.isEmpty())
-            result.businessDate = rows.field(0, u"sal_ymd").trimmed();
+            result.businessDate = rows.field(0, u"sal_ymd").toString();
         result.dateLabel = dateLabelText(result.businessDate);
         result.opened = !result.businessDate.isEmpty();
     } catch (const db::DbError& error) {

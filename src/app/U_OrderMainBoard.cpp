@@ -63,18 +63,18 @@ void TfmOrderMain::btnPreClick(int tag) {
 }
 
 void TfmOrderMain::TimerDataTimer() {
-    TimeLabel->setText(u"[ " + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss") +
-                       u" ]");
-    setStatus(board::texts::statusScanning, Qt::yellow);
     TimerData->stop();
+    // The refresh still out restarts the tick when it ends.
+    if (m_refreshPending)
+        return;
+    if (m_health.trouble() == board::RefreshHealth::Trouble::None)
+        setStatus(board::texts::statusScanning, Qt::yellow);
     OrderWaitDataShow();
     if (m_selectedPanel > 0) {
         if (board::TFrame1* selected = orderPanel(m_selectedPanel))
             selected->setPicture(m_skinImages.frameBase0);
         m_selectedPanel = 0;
     }
-    // Whatever happened, the next tick comes a second after this one ended.
-    TimerData->start();
 }
 
 void TfmOrderMain::TimerWaitTimer() {
@@ -113,20 +113,61 @@ void TfmOrderMain::OrderWaitDataShow() {
                               static_cast<int>(m_orderPanels.size()));
     m_pageWindow = request.window;
 
-    const board::RefreshResult result = board::readOrders(ZConnection, request);
-    for (qsizetype i = 0; i < result.orders.size(); ++i)
-        m_orderPanels.at(i)->showOrder(result.orders.at(i));
-    if (result.error) {
-        m_messages.warning(board::texts::refreshFailed + *result.error);
+    // The database answers on its own thread; a newer refresh (paging, the options window)
+    // makes this one's answer stale.
+    const quint64 generation = ++m_refreshGeneration;
+    m_refreshPending = true;
+    ZConnection.post(
+        [request](db::Connection& connection) { return board::readOrders(connection, request); },
+        [this, generation,
+         panels = request.orderPanelCount](std::optional<board::RefreshResult> result) {
+            refreshEnded(generation, panels, std::move(result));
+        });
+}
+
+void TfmOrderMain::refreshEnded(quint64 generation, int panels,
+                                std::optional<board::RefreshResult> result) {
+    if (generation != m_refreshGeneration)
         return;
+    m_refreshPending = false;
+    if (!result) {
+        refreshFailed(db::noAnswerMessage.toString());
+    } else {
+        for (qsizetype i = 0; i < result->orders.size(); ++i)
+            m_orderPanels.at(i)->showOrder(result->orders.at(i));
+        if (result->error) {
+            refreshFailed(*result->error);
+        } else {
+            const QDateTime now = QDateTime::currentDateTime();
+            TimeLabel->setText(u"[ " + now.toString(u"yyyy-MM-dd HH:mm:ss") + u" ]");
+            if (m_health.succeeded(now))
+                setStatus(board::texts::statusRunning, Qt::yellow);
+            if (result->newOrderCount) {
+                if (board::newOrdersArrived(m_state.paidOrderCount, *result->newOrderCount))
+                    PlayAlertSound(QString::fromLatin1(board::alertSoundName));
+                m_state.paidOrderCount = *result->newOrderCount;
+            }
+            for (qsizetype i = result->orders.size(); i < panels; ++i)
+                m_orderPanels.at(i)->showEmpty();
+        }
     }
-    if (result.newOrderCount) {
-        if (board::newOrdersArrived(m_state.paidOrderCount, *result.newOrderCount))
-            PlayAlertSound(QString::fromLatin1(board::alertSoundName));
-        m_state.paidOrderCount = *result.newOrderCount;
-    }
-    for (qsizetype i = result.orders.size(); i < request.orderPanelCount; ++i)
-        m_orderPanels.at(i)->showEmpty();
+    // Whatever happened, the next tick comes a second after this refresh ended (after the box,
+    // when one was shown).
+    if (m_state.scanning && !TimerWait->isActive())
+        TimerData->start();
+}
+
+// One box per outage; while it lasts the status says what the board does and how old the
+// panels are, and every tick tries again (reconnecting when the link broke).
+void TfmOrderMain::refreshFailed(const QString& message) {
+    const bool first = m_health.failed();
+    showTrouble();
+    if (first)
+        m_messages.warning(board::texts::refreshFailed + message);
+}
+
+void TfmOrderMain::showTrouble() {
+    setStatus(board::troubleStatus(m_health.trouble(), m_health.lastGood()), Qt::red);
 }
 
 // The totals of open items on panel 6; not built yet.

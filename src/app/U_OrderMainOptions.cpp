@@ -2,6 +2,7 @@
 // and the options window.
 #include "app/U_OrderMain.h"
 
+#include "board/BoardTexts.h"
 #include "board/PanelLayout.h"
 #include "board/U_FrameGrid.h"
 #include "options/OptionReader.h"
@@ -13,8 +14,14 @@
 #include <exception>
 
 void TfmOrderMain::LoadKitchenOptions() {
-    const options::KitchenOptionsRead read =
-        options::readKitchenOptions(ZConnection, stationName());
+    options::KitchenOptionsRead read;
+    if (std::optional<options::KitchenOptionsRead> answer =
+            ZConnection.run([station = stationName()](db::Connection& connection) {
+                return options::readKitchenOptions(connection, station);
+            }))
+        read = std::move(*answer);
+    else
+        read.error = db::noAnswerMessage.toString();
     if (read.error) {
         m_messages.error(options::texts::readFailed + read.error->trimmed());
         return;

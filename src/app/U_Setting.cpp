@@ -3,8 +3,7 @@
 #include "app/AppTexts.h"
 #include "app/ServerConfig.h"
 #include "app/ServerConnection.h"
-#include "db/Connection.h"
-#include "db/DbError.h"
+#include "db/Worker.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/Widgets.h"
@@ -24,7 +23,7 @@ using platform::place;
 
 } // namespace
 
-TfmSetting::TfmSetting(TIniInfo& mainConfig, db::Connection& connection,
+TfmSetting::TfmSetting(TIniInfo& mainConfig, db::Worker& connection,
                        platform::MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_mainConfig(mainConfig)
@@ -63,9 +62,7 @@ void TfmSetting::btnTestClick() {
         m_messages.warning(app::texts::enterServer.toString());
         return;
     }
-    try {
-        m_connection.connect(app::posConnectionSettings(server));
-    } catch (const db::DbError&) {
+    if (m_connection.connect(app::posConnectionSettings(server))) {
         m_messages.warning(app::texts::connectFailed.toString());
         return;
     }

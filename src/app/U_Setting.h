@@ -9,7 +9,7 @@ class QPushButton;
 class TIniInfo;
 
 namespace db {
-class Connection;
+class Worker;
 }
 namespace platform {
 class MessageSink;
@@ -20,7 +20,7 @@ class MessageSink;
 class TfmSetting final : public QDialog {
     Q_OBJECT
 public:
-    TfmSetting(TIniInfo& mainConfig, db::Connection& connection, platform::MessageSink& messages,
+    TfmSetting(TIniInfo& mainConfig, db::Worker& connection, platform::MessageSink& messages,
                QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TfmSetting)
 
@@ -32,7 +32,7 @@ private:
     [[nodiscard]] QString enteredServer() const;
 
     TIniInfo& m_mainConfig;
-    db::Connection& m_connection;
+    db::Worker& m_connection;
     platform::MessageSink& m_messages;
 
     QLabel* Label1;

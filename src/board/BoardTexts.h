@@ -14,6 +14,10 @@ inline constexpr QStringView statusRunning = u"가동중";
 inline constexpr QStringView statusScanning = u"데이터 스캔중";
 inline constexpr QStringView statusStopped = u"데이터 스캔 정지";
 inline constexpr QStringView statusNotOpened = u"개점 확인 요망";
+// While the server does not answer or the board reconnects, with the time of the data shown.
+inline constexpr QStringView statusNotAnswering = u"서버 응답 없음";
+inline constexpr QStringView statusReconnecting = u"재접속 중";
+inline constexpr QStringView statusAsOf = u"기준";
 
 inline constexpr QStringView refreshFailed = u"[ERROR] OrderWaitDataShow ";
 inline constexpr QStringView emptyPanel = u"대기중";

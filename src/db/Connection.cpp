@@ -9,7 +9,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -207,8 +209,18 @@ QList<Value> decodeRow(const TextRowLayout& layout, const QByteArray& buffer) {
 struct Connection::Private {
     Ref<Firebird::IAttachment> attachment;
     Ref<Firebird::ITransaction> transaction;
+    std::optional<ConnectionSettings> settings; // of the last connect, for reconnecting
+    bool lost = false;
+    std::atomic<bool> abandoned{false};
+
+    void requireConnectionOrLost() const {
+        if (abandoned)
+            throw DbError(QStringLiteral("The work on this connection was given up"), true);
+    }
 
     void requireConnection() const {
+        if (abandoned)
+            throw DbError(QStringLiteral("The work on this connection was given up"), true);
         if (!attachment)
             throw DbError(QStringLiteral("Not connected to the database"));
     }
@@ -216,8 +228,10 @@ struct Connection::Private {
     // After the link to the server is lost, the transaction cannot be ended on the server; it
     // is dropped here, so that the next piece of work reports the real failure again.
     void noteFailure(const DbError& error) {
-        if (error.connectionLost())
+        if (error.connectionLost()) {
             transaction.reset();
+            lost = true;
+        }
     }
 
     Firebird::ITransaction* ensureTransaction(Connection& self) {
@@ -251,9 +265,44 @@ void Connection::connect(const ConnectionSettings& settings) {
                                  dpb->getBufferLength(status.ptr()), dpb->getBuffer(status.ptr()));
     status.check();
     d->attachment.reset(attachment);
+    d->settings = settings;
+    d->lost = false;
+}
+
+void Connection::abandon() noexcept {
+    d->abandoned = true;
+}
+
+bool Connection::lost() const {
+    return d->lost;
+}
+
+void Connection::connectLater(const ConnectionSettings& settings) {
+    disconnect();
+    d->settings = settings;
+    d->lost = true;
+}
+
+void Connection::reconnectIfLost() {
+    d->requireConnectionOrLost();
+    if (!d->lost || !d->settings)
+        return;
+    ConnectionSettings settings = *d->settings;
+    settings.connectTimeoutSeconds =
+        std::min(settings.connectTimeoutSeconds, reconnectTimeoutSeconds);
+    try {
+        connect(settings);
+    } catch (const DbError& error) {
+        // Still lost; the next piece of work tries again.
+        d->settings = settings;
+        d->lost = true;
+        throw DbError(error.message(), true);
+    }
 }
 
 void Connection::disconnect() noexcept {
+    d->settings.reset();
+    d->lost = false;
     Status status;
     if (d->transaction) {
         d->transaction->rollback(status.ptr());
@@ -291,7 +340,11 @@ void Connection::startTransaction() {
     tpb->insertInt(status.ptr(), isc_tpb_lock_timeout, lockTimeoutSeconds);
     Firebird::ITransaction* transaction = d->attachment->startTransaction(
         status.ptr(), tpb->getBufferLength(status.ptr()), tpb->getBuffer(status.ptr()));
-    status.check();
+    if (status.failed()) {
+        DbError error = status.error();
+        d->noteFailure(error);
+        throw error;
+    }
     d->transaction.reset(transaction);
 }
 
@@ -318,6 +371,7 @@ void Connection::rollback() {
         // A transaction that cannot be rolled back is gone with its connection; forget it.
         DbError error = status.error();
         d->transaction.reset();
+        d->noteFailure(error);
         throw error;
     }
     d->transaction.release(); // rollback() released it

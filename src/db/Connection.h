@@ -28,11 +28,27 @@ public:
     ~Connection();
     Q_DISABLE_COPY_MOVE(Connection)
 
-    // Disconnects first when connected.
+    // Disconnects first when connected. The settings are kept for reconnecting.
     void connect(const ConnectionSettings& settings);
-    // Rolls back an open transaction and detaches; never throws.
+    // Rolls back an open transaction and detaches; never throws. Forgets the settings.
     void disconnect() noexcept;
     [[nodiscard]] bool isConnected() const;
+
+    // The link to the server broke (a statement failed with a network or shut-down error), or
+    // connectLater() asked for a connection that is not made yet.
+    [[nodiscard]] bool lost() const;
+    // Keeps the settings and counts as lost: the next piece of work connects.
+    void connectLater(const ConnectionSettings& settings);
+    // When lost: drops the broken link and connects again with the kept settings, giving up
+    // after reconnectTimeoutSeconds. Throws DbError (connection lost) when that fails; nothing
+    // happens when the connection is not lost.
+    void reconnectIfLost();
+    static constexpr int reconnectTimeoutSeconds = 3;
+
+    // From any thread: the work on this connection was given up. Every later statement and
+    // commit fails, so that a piece of work stuck in the network and released later rolls back
+    // instead of writing what the cook was told had failed.
+    void abandon() noexcept;
 
     [[nodiscard]] bool inTransaction() const;
     void startTransaction();

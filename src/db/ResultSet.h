@@ -22,8 +22,6 @@ public:
     // The text as stored, less a CHAR column's padding; empty for NULL. Keys and shown values
     // use it as it is: a key may begin with blanks.
     [[nodiscard]] QString toString() const { return m_text.value_or(QString()); }
-    // The text with blanks removed at both ends.
-    [[nodiscard]] QString trimmed() const { return toString().trimmed(); }
     // A whole number; nullopt for NULL or a text that is not one. A decimal with zero
     // fraction ("3.00") counts as whole.
     [[nodiscard]] std::optional<qint64> toInteger() const;

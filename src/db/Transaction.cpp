@@ -6,6 +6,7 @@
 namespace db {
 
 void commitBeforeRead(Connection& connection) {
+    connection.reconnectIfLost();
     if (connection.inTransaction())
         connection.commit();
 }
@@ -16,6 +17,7 @@ ResultSet firstRead(Connection& connection, const QString& sql) {
 }
 
 void inWriteTransaction(Connection& connection, const std::function<void()>& work) {
+    connection.reconnectIfLost();
     if (!connection.inTransaction())
         connection.startTransaction();
     try {

@@ -10,7 +10,9 @@ namespace db {
 
 class Connection;
 
-// The transaction discipline that every piece of work on the connection follows.
+// The transaction discipline that every piece of work on the connection follows. A piece of
+// work starts by connecting again when the link to the server was lost (Connection::lost()), so
+// that the board heals itself once the server is back.
 //
 // Reading: before the first query of a piece of work, whatever transaction is open is
 // committed, so that the work starts a fresh read-committed transaction and sees every change

@@ -10,7 +10,7 @@ std::optional<TKitchenOpt> storedOption(const db::ResultSet& rows, int idx) {
     const QString number = QString::number(idx);
     // The first row whose number reads as this option's number.
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
-        if (rows.field(row, u"Op_Idx").trimmed() != number)
+        if (rows.field(row, u"Op_Idx").toString() != number)
             continue;
         TKitchenOpt option;
         option.Enabled = true;

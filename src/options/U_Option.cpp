@@ -1,5 +1,6 @@
 #include "options/U_Option.h"
 
+#include "db/Worker.h"
 #include "options/OptionReader.h"
 #include "options/OptionTexts.h"
 #include "options/PrinterHandshake.h"
@@ -68,8 +69,14 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
 }
 
 void TfmOption::buildRows() {
-    const options::KitchenOptionsRead stored =
-        options::readKitchenOptions(*m_seams.connection, m_seams.stationName);
+    options::KitchenOptionsRead stored;
+    if (std::optional<options::KitchenOptionsRead> answer =
+            m_seams.connection->run([station = m_seams.stationName](db::Connection& connection) {
+                return options::readKitchenOptions(connection, station);
+            }))
+        stored = std::move(*answer);
+    else
+        stored.error = db::noAnswerMessage.toString();
     if (stored.error) {
         m_seams.messages->error(options::texts::loadFailed + stored.error->trimmed());
         return;
@@ -188,8 +195,15 @@ void TfmOption::PrintSettingClick() {
 void TfmOption::btnSaveClick() {
     setEnabled(false);
     const options::OptionSavePlan plan = options::planOptionSave(OptionRows);
-    if (const std::optional<QString> error =
-            options::writeOptionSave(*m_seams.connection, m_seams.stationName, plan)) {
+    // Given up without an answer, the save counts as failed: its transaction was never
+    // committed by this program, and the rows stay marked for another try.
+    std::optional<QString> error = db::noAnswerMessage.toString();
+    if (std::optional<std::optional<QString>> answer = m_seams.connection->run(
+            [plan, station = m_seams.stationName](db::Connection& connection) {
+                return options::writeOptionSave(connection, station, plan);
+            }))
+        error = *answer;
+    if (error) {
         m_seams.messages->error(options::texts::saveFailed + error->trimmed());
         setEnabled(true);
         return;

@@ -15,7 +15,7 @@ class QSpinBox;
 class TIniInfo;
 
 namespace db {
-class Connection;
+class Worker;
 }
 namespace platform {
 class FlatButton;
@@ -26,7 +26,7 @@ class MessageSink;
 // go, the INI component (the printer's handshake lives in Option.ini), how a modal dialog is run
 // and how the board reads its options again after a save.
 struct OptionDialogSeams {
-    db::Connection* connection = nullptr;
+    db::Worker* connection = nullptr;
     QString stationName{};
     platform::MessageSink* messages = nullptr;
     TIniInfo* mainConfig = nullptr;

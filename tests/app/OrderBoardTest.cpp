@@ -84,7 +84,10 @@ protected:
     }
     QString stopCaption() { return control<QPushButton>("btnStop")->text(); }
 
-    void click(const char* name) { control<QPushButton>(name)->click(); }
+    void click(const char* name) {
+        control<QPushButton>(name)->click();
+        settle();
+    }
 };
 
 TEST_F(OrderBoardTest, SixPanelsTileTheBoardBetweenTheBars) {
@@ -148,7 +151,7 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
     startBoard();
     addSale(1, u"김치찌개"_s);
     addSale(2, u"떡볶이"_s);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(billTexts(), receipts({1, 2}));
     EXPECT_EQ(panel(1).orderKey(), u"20261212,000001"_s);
     EXPECT_EQ(panel(2).EdOrderNo->text(), u"2"_s);
@@ -158,7 +161,7 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
 
     // The first sale is finished elsewhere: the second moves up, its old panel empties.
     finishSale(1);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(billTexts(), receipts({2}));
     EXPECT_EQ(panel(1).orderKey(), u"20261212,000002"_s);
     EXPECT_TRUE(panel(2).orderKey().isEmpty());
@@ -176,7 +179,7 @@ TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {
                            .prodCd = u"K002"_s,
                            .name = u"라면"_s,
                            .orderNo = 2});
-    board().OrderWaitDataShow();
+    refresh();
 
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -194,8 +197,8 @@ TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {
             spies.push_back(std::make_unique<QSignalSpy>(&panel(n).lines(), announcement));
     }
     panel(2).DBGrid1->selectRow(1);
-    board().OrderWaitDataShow();
-    board().OrderWaitDataShow();
+    refresh();
+    refresh();
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0);
     EXPECT_EQ(panel(2).DBGrid1->currentIndex().row(), 1);
@@ -203,7 +206,7 @@ TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {
     // A line done in the kitchen repaints that one row of that one panel.
     db::executeWrite(
         pos, u"update os_order set bill_no = '2' where sal_seq = '000002' and seq_no = '002'"_s);
-    board().OrderWaitDataShow();
+    refresh();
     QSignalSpy& changed = *spies.at(1 * 5 + 4); // panel 2, dataChanged
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
@@ -219,7 +222,7 @@ TEST_F(OrderBoardTest, PagingStaysWithinTenPagesAndFollowsTheScanSwitch) {
     startBoard();
     for (int n = 1; n <= 8; ++n)
         addSale(n);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(billTexts(), receipts({1, 2, 3, 4, 5, 6}));
 
     // Previous on page 1 neither moves nor refreshes.
@@ -256,6 +259,7 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
 
     // Scanning: a tick shows the clock and the status, refreshes and comes back a second later.
     board().TimerDataTimer();
+    settle();
     EXPECT_TRUE(QRegularExpression(u"^\\[ \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\]$"_s)
                     .match(control<QLabel>("TimeLabel")->text())
                     .hasMatch());
@@ -307,6 +311,7 @@ TEST_F(OrderBoardTest, AnIdleBoardStillTogglesAndFindsNothing) {
     click("btnStop");
     EXPECT_TRUE(board().timerData()->isActive());
     board().TimerDataTimer();
+    settle();
     EXPECT_EQ(billTexts(), receipts({}));
     EXPECT_EQ(messages.boxes.size(), 1);
 }
@@ -322,28 +327,28 @@ TEST_F(OrderBoardTest, NewPaidOrdersSoundOnceAndTheCountIsFollowed) {
     ASSERT_TRUE(board().kitchenOptions().enabled(options::AlertNewOrder));
     addSale(1);
 
-    board().OrderWaitDataShow(); // the first count is only remembered
+    refresh(); // the first count is only remembered
     EXPECT_EQ(board().state().paidOrderCount, 1);
     addSale(2);
     addSale(3);
-    board().OrderWaitDataShow();
-    board().OrderWaitDataShow();
+    refresh();
+    refresh();
     EXPECT_EQ(sound.plays.size(), 1);
     EXPECT_EQ(sound.plays.value(0), QDir(folder.path()).filePath(u"wav/Sound.wav"_s));
     EXPECT_EQ(board().state().paidOrderCount, 3);
 
     finishSale(1);
     finishSale(2);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(board().state().paidOrderCount, 1);
     addSale(4);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(sound.plays.size(), 2);
 
     // Without the file the alert is silent and says nothing.
     ASSERT_TRUE(QFile::remove(folder.filePath(u"wav/Sound.wav"_s)));
     addSale(5);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(sound.plays.size(), 2);
     EXPECT_TRUE(messages.boxes.isEmpty());
 
@@ -351,7 +356,7 @@ TEST_F(OrderBoardTest, NewPaidOrdersSoundOnceAndTheCountIsFollowed) {
     db::executeWrite(pos, u"delete from ss_option_kitchen"_s);
     board().LoadKitchenOptions();
     addSale(6);
-    board().OrderWaitDataShow();
+    refresh();
     EXPECT_EQ(board().state().paidOrderCount, 3);
 }
 
@@ -384,10 +389,12 @@ TEST_F(OrderBoardTest, AFailedRefreshSaysSoAndKeepsWhatThePanelsShowed) {
     board().show();
     addSale(1);
     board().TimerDataTimer();
+    settle();
     ASSERT_EQ(billTexts(), receipts({1}));
 
     relay.cut();
     board().TimerDataTimer();
+    settle();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] OrderWaitDataShow "_s));
     EXPECT_GT(messages.boxes[0].text.size(), 26);

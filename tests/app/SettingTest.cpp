@@ -1,7 +1,7 @@
-#include "platform/U_IniInfo.h"
 #include "app/U_Setting.h"
-#include "db/Connection.h"
+#include "db/Worker.h"
 #include "platform/IniProfile.h"
+#include "platform/U_IniInfo.h"
 
 #include "RecordingMessageSink.h"
 #include "TestDatabase.h"
@@ -38,7 +38,7 @@ protected:
 
     QTemporaryDir folder;
     TIniInfo mainConfig{folder.path()};
-    db::Connection connection;
+    db::Worker connection;
     RecordingMessageSink messages;
 };
 

@@ -152,7 +152,8 @@ TEST(ConnectionFailure, WrongPasswordIsRefused) {
 }
 
 // The server goes away in the middle of the work: each statement then fails with an error
-// that says so, nothing crashes or hangs, and the open transaction is let go.
+// that says so, nothing crashes or hangs, and the open transaction is let go. The next piece of
+// work connects again, and succeeds once the server is back.
 TEST(ConnectionFailure, ServerGoingAwayTurnsIntoErrors) {
     TcpRelay relay(QStringLiteral("127.0.0.1"), serverPort());
     ConnectionSettings settings = testdb::settings();
@@ -162,6 +163,7 @@ TEST(ConnectionFailure, ServerGoingAwayTurnsIntoErrors) {
     (void)firstRead(connection, QStringLiteral("select 1 from rdb$database"));
     ASSERT_TRUE(connection.inTransaction());
 
+    relay.setRefusing(true);
     relay.cut();
     try {
         (void)connection.query(QStringLiteral("select 1 from rdb$database"));
@@ -171,7 +173,19 @@ TEST(ConnectionFailure, ServerGoingAwayTurnsIntoErrors) {
         EXPECT_FALSE(error.message().isEmpty());
     }
     EXPECT_FALSE(connection.inTransaction());
+    EXPECT_TRUE(connection.lost());
+    // Reconnecting while the server is away fails as well, and at once.
     EXPECT_THROW(firstRead(connection, QStringLiteral("select 1 from rdb$database")), DbError);
+    EXPECT_THROW(executeWrite(connection, QStringLiteral("delete from oc_register where 1 = 0")),
+                 DbError);
+    EXPECT_TRUE(connection.lost());
+
+    relay.setRefusing(false);
+    EXPECT_EQ(firstRead(connection, QStringLiteral("select 1 one from rdb$database"))
+                  .field(0, u"one")
+                  .toString(),
+              QStringLiteral("1"));
+    EXPECT_FALSE(connection.lost());
     connection.disconnect();
     EXPECT_FALSE(connection.isConnected());
 }

@@ -151,6 +151,7 @@ TEST_F(OptionDialogTest, AFailedSaveKeepsTheFormerRowsAndTheWindowUsable) {
     withOptions([&](TfmOption& options) {
         box(options, 101)->click();
         box(options, 103)->click();
+        relay.setRefusing(true);
         relay.cut();
         options.btnSave->click();
         EXPECT_TRUE(options.isEnabled());
@@ -234,6 +235,7 @@ TEST_F(OptionDialogTest, TheBoardStopsWhileTheWindowIsOpenAndRefreshesAfter) {
         EXPECT_EQ(control<QLabel>("EdMsg")->text(), u"데이터 스캔 정지"_s);
         EXPECT_EQ(control<QPushButton>("btnStop")->text(), u"스캔"_s);
     });
+    settle();
     EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s);
     EXPECT_TRUE(board().timerData()->isActive());
     EXPECT_EQ(control<QPushButton>("btnStop")->text(), u"정지"_s);
@@ -242,6 +244,7 @@ TEST_F(OptionDialogTest, TheBoardStopsWhileTheWindowIsOpenAndRefreshesAfter) {
     db::executeWrite(pos, u"update os_order_h set buff_sw = '2'"_s);
     answerDialog = [](QDialog&) { throw std::runtime_error("no window"); };
     board().btnOptionClick();
+    settle();
     EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"대기중"_s);
     EXPECT_TRUE(board().timerData()->isActive());
 }

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,6 +90,30 @@ protected:
         ASSERT_TRUE(board().FormCreate());
         board().show();
         ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    }
+
+    // Processes events until done() holds; false when boundMs passed first (a guard against a
+    // hang, not a measurement).
+    static bool runUntil(const std::function<bool()>& done, int boundMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > boundMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    // Waits for the refresh that is out, so that the panels show its answer.
+    void settle() {
+        ASSERT_TRUE(runUntil([this] { return !board().refreshPending(); }))
+            << "the refresh got no answer";
+    }
+
+    void refresh() {
+        board().OrderWaitDataShow();
+        settle();
     }
 
     static constexpr const char* businessDay = "20261212";

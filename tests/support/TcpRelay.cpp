@@ -42,6 +42,16 @@ void TcpRelay::cut() {
     (void)::write(m_wake[1], "x", 1);
 }
 
+void TcpRelay::setRefusing(bool refusing) {
+    m_refusing = refusing;
+    (void)::write(m_wake[1], "x", 1);
+}
+
+void TcpRelay::setStalled(bool stalled) {
+    m_stalled = stalled;
+    (void)::write(m_wake[1], "x", 1);
+}
+
 void TcpRelay::run() {
     std::vector<std::pair<int, int>> links; // client, server
     auto closeAll = [&] {
@@ -55,9 +65,12 @@ void TcpRelay::run() {
 
     while (!m_stop) {
         std::vector<pollfd> fds{{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        for (auto [client, server] : links) {
-            fds.push_back({client, POLLIN, 0});
-            fds.push_back({server, POLLIN, 0});
+        // Stalled: the links are not watched, so nothing is read or forwarded.
+        if (!m_stalled) {
+            for (auto [client, server] : links) {
+                fds.push_back({client, POLLIN, 0});
+                fds.push_back({server, POLLIN, 0});
+            }
         }
         if (::poll(fds.data(), fds.size(), 1000) <= 0)
             continue;
@@ -70,6 +83,10 @@ void TcpRelay::run() {
         }
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
+            if (m_refusing) {
+                ::close(client);
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in target{};
             target.sin_family = AF_INET;

@@ -19,6 +19,12 @@ public:
 
     [[nodiscard]] quint16 port() const { return m_port; }
     void cut();
+    // A stopped server: new connections are closed as soon as they arrive (cut() closes the
+    // open ones).
+    void setRefusing(bool refusing);
+    // A stalled network: nothing is forwarded either way, but every connection stays open (and
+    // new ones are taken and held) until forwarding resumes.
+    void setStalled(bool stalled);
 
 private:
     void run();
@@ -29,6 +35,8 @@ private:
     int m_wake[2] = {-1, -1};
     quint16 m_port = 0;
     std::atomic<bool> m_cut{false};
+    std::atomic<bool> m_refusing{false};
+    std::atomic<bool> m_stalled{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
