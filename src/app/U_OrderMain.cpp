@@ -85,6 +85,9 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     buildControls();
     connect(TimerData, &QTimer::timeout, this, &TfmOrderMain::TimerDataTimer);
     connect(TimerWait, &QTimer::timeout, this, &TfmOrderMain::TimerWaitTimer);
+    connect(TimerPrint, &QTimer::timeout, this, &TfmOrderMain::TimerPrintTimer);
+    connect(btnBellSend, &QPushButton::clicked, this, &TfmOrderMain::btnBellSendClick);
+    connect(btnBellDelete, &QPushButton::clicked, this, &TfmOrderMain::btnBellDeleteClick);
 }
 
 TfmOrderMain::~TfmOrderMain() = default;
@@ -293,9 +296,3 @@ void TfmOrderMain::ShowSkinImages() {
 bool TfmOrderMain::CheckForUpdate() {
     return false;
 }
-
-// The pager transmitter's serial port; no pager support yet, so start-up goes on without it.
-void TfmOrderMain::OpenPagerPort() {}
-
-// The queue of finished tickets for the printer; no printing yet.
-void TfmOrderMain::CreatePrintQueue() {}

@@ -183,4 +183,35 @@ private:
     QLabel* Image3 = nullptr;
     QLabel* Image4 = nullptr;
     QLabel* Image5 = nullptr;
+
+    // Kitchen devices (U_OrderMainDevices.cpp).
+public:
+    // The pager: the call box's keys, the number caption of order panel 1 to 6, one call ("1"
+    // call, "2" cancel). A failed call shows its message.
+    void btnBellSendClick();
+    void btnBellDeleteClick();
+    void Label1Click(int panelNumber);
+    void CallPager(const QString& number, const QString& mode);
+    // Queues one ticket per portion of a completion's lines (mode 2: the lines just completed
+    // one by one, with the item's filter; mode 4: the whole order, before it is marked), once
+    // the batch before it has left the queue. A failed read queues nothing more and says
+    // nothing. The completion then starts TimerPrint, or drops its batch (DropQueuedTickets)
+    // when its work is rolled back.
+    void MakeFinishTickets(int mode, const QString& salYmd, const QString& salSeq,
+                           const QString& extraFilter);
+    void DropQueuedTickets();
+    // One print run: the queue to the printer, then emptied.
+    void TimerPrintTimer();
+    [[nodiscard]] const QList<QByteArray>& printQueue() const { return PrintQueue; }
+    [[nodiscard]] QTimer* timerPrint() const { return TimerPrint; }
+
+private:
+    struct KitchenDevices;
+    KitchenDevices& kitchenDevices();
+    void WaitForEmptyPrintQueue();
+
+    // shared_ptr: KitchenDevices stays incomplete outside U_OrderMainDevices.cpp.
+    std::shared_ptr<KitchenDevices> m_devices;
+    QList<QByteArray> PrintQueue;
+    bool m_printing = false;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringView>
+
+// Texts of the kitchen devices that the code and its tests share.
+namespace devices::texts {
+
+// The pager transmitter's port could not be opened at start.
+inline constexpr QStringView pagerOpenFailed = u"호출 송신기 접속에 실패하였습니다..";
+// A call or cancel did not reach the transmitter (bad number, no port, write failed).
+inline constexpr QStringView pagerCallFailed = u"호출기 호출에 실패하였습니다..";
+
+// A print run that ends with an error; the texts are followed by the port and the detail.
+inline constexpr QStringView printerBadRate = u"[ERROR] 프린터 통신 속도가 올바르지 않습니다: ";
+inline constexpr QStringView printerOpenFailed = u"[ERROR] 프린터 포트를 열 수 없습니다: ";
+inline constexpr QStringView printerWriteFailed = u"[ERROR] 프린터 출력에 실패하였습니다: ";
+
+// The detail of a write that the far end did not take in time.
+inline constexpr QStringView writeTimedOut = u"쓰기 시간 초과";
+// The detail of a write that was cut short because the program is ending.
+inline constexpr QStringView writeInterrupted = u"쓰기 중단";
+
+} // namespace devices::texts

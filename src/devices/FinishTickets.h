@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The tickets of a completion, built from the order's lines in the POS tables.
+namespace devices {
+
+struct FinishTicketRequest {
+    int mode = 4; // 2: the lines just completed one by one; 4: the whole order, before marking
+    QString salYmd;
+    QString salSeq;
+    QString extraFilter; // the completed item's filter in mode 2; empty in mode 4
+    QString station;
+    bool postpaidStore = false;
+    bool waitNumber = false; // waiting numbers or table tags: "대기번호" and Wait_No
+    QString billText;        // the receipt number or table of the order's panel
+    QDateTime printTime;     // when the tickets are built
+};
+
+struct FinishTicketsRead {
+    QList<QByteArray> tickets;    // one per portion, in the order of the lines
+    std::optional<QString> error; // the database's message; the tickets built before it stay
+};
+
+// Commits whatever transaction is open, reads the order's lines and builds one ticket per
+// portion: a quantity of 3 gives three tickets, 0 or less (a return) none.
+[[nodiscard]] FinishTicketsRead readFinishTickets(db::Connection& connection,
+                                                  const FinishTicketRequest& request);
+
+} // namespace devices

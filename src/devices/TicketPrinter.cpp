@@ -1,0 +1,123 @@
+#include "devices/TicketPrinter.h"
+
+#include "devices/ComPortNames.h"
+#include "devices/DeviceTexts.h"
+#include "devices/FinishTicket.h"
+#include "devices/SerialIo.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <array>
+
+namespace devices {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto probePause = 10ms;
+constexpr auto writePerByte = 5ms;
+constexpr qint64 bufferSize = 8192;
+
+} // namespace
+
+std::optional<qint32> printerRate(QStringView text) {
+    static constexpr std::array<QStringView, 5> rates{u"9600", u"19200", u"38400", u"57600",
+                                                      u"115200"};
+    for (const QStringView rate : rates) {
+        if (text == rate)
+            return rate.toInt();
+    }
+    return std::nullopt;
+}
+
+QString printerPortName(int portNumber) {
+    return QStringLiteral("COM") + QString::number(portNumber);
+}
+
+bool printerPortExists(const QString& devicePath) {
+    // Opening a missing device costs several milliseconds; the probe loop asks often.
+    if (devicePath.isEmpty() || !QFileInfo::exists(devicePath))
+        return false;
+    QSerialPort probe;
+    probe.setPortName(devicePath);
+    if (!probe.open(QIODevice::ReadWrite))
+        return false;
+    probe.close();
+    return true;
+}
+
+TicketPrinter::TicketPrinter() {
+    KitchenOrder.setObjectName(QStringLiteral("KitchenOrder"));
+    KitchenOrder.setReadBufferSize(bufferSize);
+    ignoreInput(KitchenOrder);
+}
+
+void TicketPrinter::closePort() {
+    if (!KitchenOrder.isOpen())
+        return;
+    KitchenOrder.clear(QSerialPort::Output);
+    KitchenOrder.close();
+}
+
+std::optional<QString> TicketPrinter::send(const QByteArray& bytes) {
+    auto failure = writeAndWait(KitchenOrder, bytes, writeBound(bytes.size(), writePerByte));
+    if (failure)
+        closePort();
+    return failure;
+}
+
+std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const PrinterSettings& settings,
+                                          TIniInfo& ini) {
+    const auto emptyQueue = qScopeGuard([&queue] { queue.clear(); });
+    const QString portName = printerPortName(settings.portNumber);
+    const std::optional<qint32> rate = printerRate(settings.rate);
+    if (!rate)
+        return texts::printerBadRate + settings.rate;
+    const QString device = serialDevicePath(ini, portName);
+
+    closePort();
+    // At most 201 probes 10 ms apart, and never much longer than that in all, however slowly
+    // the device answers.
+    const QDeadlineTimer probeTime(probePause * probes);
+    bool found = printerPortExists(device);
+    for (int probe = 2; probe <= probes && !found && !probeTime.hasExpired(); ++probe) {
+        pauseLive(probePause);
+        found = printerPortExists(device);
+    }
+    if (!found)
+        return std::nullopt;
+
+    const bool handshake = settings.handshake != u"0";
+    KitchenOrder.setPortName(device);
+    KitchenOrder.setBaudRate(*rate);
+    KitchenOrder.setDataBits(QSerialPort::Data8);
+    KitchenOrder.setParity(QSerialPort::NoParity);
+    KitchenOrder.setStopBits(QSerialPort::OneStop);
+    KitchenOrder.setFlowControl(handshake ? QSerialPort::HardwareControl
+                                          : QSerialPort::NoFlowControl);
+    if (!KitchenOrder.open(QIODevice::ReadWrite))
+        return texts::printerOpenFailed + portName + u" (" + device + u"): " +
+               KitchenOrder.errorString();
+    // Not every device has the modem lines (a pseudo-terminal has none): their failure is not
+    // the printer's.
+    KitchenOrder.setDataTerminalReady(handshake);
+    if (!handshake)
+        KitchenOrder.setRequestToSend(false);
+    KitchenOrder.clearError();
+
+    // A copy: the waits run the event loop, and the queue is the window's.
+    const QList<QByteArray> tickets = queue;
+    for (const QByteArray& ticket : tickets) {
+        std::optional<QString> failure = send(ticket);
+        if (!failure)
+            failure = send(cutSequence());
+        if (failure)
+            return texts::printerWriteFailed + portName + u" (" + device + u"): " + *failure;
+    }
+    return std::nullopt;
+}
+
+} // namespace devices

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSerialPort>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class TIniInfo;
+
+// The kitchen's receipt printer on a serial port and the print run that sends the queued
+// tickets to it.
+namespace devices {
+
+// The printer's settings as the station keeps them: the port number (option 104's IntValue:
+// "COM" + number; 0 is none chosen and never opens), the rate text (option 104's StrValue) and
+// Option.ini's DTR_DSR ("0" no handshake, anything else the hardware handshake).
+struct PrinterSettings {
+    int portNumber = 0;
+    QString rate;
+    QString handshake;
+};
+
+// One of the printer's rates, 9600, 19200, 38400, 57600 or 115200; nullopt for any other text.
+[[nodiscard]] std::optional<qint32> printerRate(QStringView text);
+
+// The printer's port name, "COM" + number.
+[[nodiscard]] QString printerPortName(int portNumber);
+
+// Whether the device can be opened exclusively for reading and writing right now; it is closed
+// again at once.
+[[nodiscard]] bool printerPortExists(const QString& devicePath);
+
+class TicketPrinter final {
+public:
+    static constexpr int probes = 201; // 10 ms apart: about two seconds
+
+    TicketPrinter();
+    Q_DISABLE_COPY_MOVE(TicketPrinter)
+
+    // One print run: closes the port, probes the device until it can be opened (nothing is
+    // printed and nothing reported when it never can), opens it with the settings and writes
+    // every ticket followed by the cut. The queue is emptied in every case. nullopt when the run
+    // ended without an error to report; otherwise the text of the box: a rate that is not one
+    // of the five (the port is not touched), an open that failed, a write that failed or timed
+    // out (5 ms per byte plus one second).
+    [[nodiscard]] std::optional<QString> run(QList<QByteArray>& queue,
+                                             const PrinterSettings& settings, TIniInfo& ini);
+
+    // The port component, KitchenOrder.
+    [[nodiscard]] const QSerialPort& port() const { return KitchenOrder; }
+
+private:
+    [[nodiscard]] std::optional<QString> send(const QByteArray& bytes);
+    void closePort();
+
+    QSerialPort KitchenOrder;
+};
+
+} // namespace devices
