@@ -1,4 +1,5 @@
 #include "PosSeeder.h"
+#include "TcpRelay.h"
 
 #include "app/ServerConnection.h"
 #include "app/U_OrderMain.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 // One board refresh (OrderWaitDataShow: the order list, then a check and the lines of each of
 // the six orders shown) on business days of 100, 10,000 and 100,000 lines, against the floor:
@@ -141,6 +143,78 @@ void refresh(benchmark::State& state) {
     state.counters["window_ms"] = windowMs;
 }
 BENCHMARK(refresh)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool runUntil(const std::function<bool()>& done, int boundMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > boundMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The server stops (its connections cut, new ones refused) and comes back: the time from its
+// return to the first good refresh, with the board's own once-a-second tick.
+void recovery(benchmark::State& state) {
+    QTemporaryDir folder;
+    const quint16 serverPort = server().section(u'/', 1).toUShort();
+    TcpRelay relay(QStringLiteral("127.0.0.1"), serverPort);
+    QFile config(folder.filePath(QStringLiteral("Config.Ini")));
+    if (!config.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write Config.Ini");
+        return;
+    }
+    config.write("[SERVER]\r\nSERVERNAME=127.0.0.1/" + QByteArray::number(relay.port()) +
+                 "\r\nORDERTYPE=0\r\n");
+    config.close();
+    QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
+                folder.filePath(QStringLiteral("ImageLoad.dll")));
+    {
+        db::Connection seeding;
+        seeding.connect(app::posConnectionSettings(server()));
+        seed::Options options;
+        options.businessDate = QStringLiteral("20240131");
+        options.lines = 300;
+        options.station = QString::fromLatin1(station);
+        seed::seedBusinessDay(seeding, options);
+    }
+    CountingSink messages;
+    SilentPlayer sound;
+    TfmOrderMain board(app::MainWindowSeams{.programFolder = folder.path(),
+                                            .messages = &messages,
+                                            .runModal = {},
+                                            .stationName = QString::fromLatin1(station),
+                                            .soundPlayer = &sound});
+    if (!board.FormCreate()) {
+        state.SkipWithError("the board did not start");
+        return;
+    }
+    board.show();
+    using Trouble = board::RefreshHealth::Trouble;
+    const auto healthy = [&] { return board.refreshHealth().trouble() == Trouble::None; };
+    if (!runUntil([&] { return board.refreshHealth().lastGood().isValid(); }, 10000)) {
+        state.SkipWithError("no first refresh");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        relay.setRefusing(true);
+        relay.cut();
+        if (!runUntil([&] { return !healthy(); }, 10000)) {
+            state.SkipWithError("the outage was not noticed");
+            return;
+        }
+        relay.setRefusing(false);
+        state.ResumeTiming();
+        if (!runUntil(healthy, 10000)) {
+            state.SkipWithError("the board did not come back");
+            return;
+        }
+    }
+}
+BENCHMARK(recovery)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

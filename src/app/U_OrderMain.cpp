@@ -88,6 +88,11 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     connect(TimerPrint, &QTimer::timeout, this, &TfmOrderMain::TimerPrintTimer);
     connect(btnBellSend, &QPushButton::clicked, this, &TfmOrderMain::btnBellSendClick);
     connect(btnBellDelete, &QPushButton::clicked, this, &TfmOrderMain::btnBellDeleteClick);
+    // The server has not answered for a while: say so, without a box, and keep the panels.
+    connect(&ZConnection, &db::Worker::notAnswering, this, [this] {
+        m_health.notAnswering();
+        showTrouble();
+    });
 }
 
 TfmOrderMain::~TfmOrderMain() = default;
@@ -222,9 +227,7 @@ bool TfmOrderMain::FormCreate() {
         endForUnreachableServer();
         return false;
     }
-    try {
-        ZConnection.connect(app::posConnectionSettings(serverName));
-    } catch (const db::DbError&) {
+    if (ZConnection.connect(app::posConnectionSettings(serverName))) {
         endForUnreachableServer();
         return false;
     }
@@ -244,7 +247,12 @@ bool TfmOrderMain::FormCreate() {
 void TfmOrderMain::FormShow() {
     if (m_updateHandOff)
         return;
-    const app::OpenDateResult date = app::OpenDate(ZConnection);
+    app::OpenDateResult date;
+    if (std::optional<app::OpenDateResult> answer =
+            ZConnection.run([](db::Connection& connection) { return app::OpenDate(connection); }))
+        date = std::move(*answer);
+    else
+        date.error = db::noAnswerMessage.toString();
     if (date.error)
         m_messages.warning(app::texts::openDateFailed + *date.error);
     m_businessDate = date.businessDate;

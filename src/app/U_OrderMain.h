@@ -3,7 +3,8 @@
 #include "app/SkinImages.h"
 #include "board/BoardState.h"
 #include "board/OrderRefresh.h"
-#include "db/Connection.h"
+#include "board/RefreshHealth.h"
+#include "db/Worker.h"
 #include "options/KitchenOptions.h"
 #include "platform/U_IniInfo.h"
 
@@ -85,7 +86,7 @@ public:
     void LoadKitchenOptions();
     void btnOptionClick();
 
-    [[nodiscard]] db::Connection& connection() { return ZConnection; }
+    [[nodiscard]] db::Worker& connection() { return ZConnection; }
     [[nodiscard]] TIniInfo& mainConfig() { return MainConfig; }
     [[nodiscard]] const board::BoardState& state() const { return m_state; }
     [[nodiscard]] const QString& businessDate() const { return m_businessDate; }
@@ -100,6 +101,9 @@ public:
     [[nodiscard]] const QString& printerHandshake() const { return m_printerHandshake; }
     // The panels show completed orders instead of waiting ones (the view switch sets it).
     void setCompletedView(bool on) { m_state.completedView = on; }
+    // A refresh was handed to the database and its answer is still out.
+    [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
+    [[nodiscard]] const board::RefreshHealth& refreshHealth() const { return m_health; }
     // The rows of the order list that the last refresh asked for.
     [[nodiscard]] const board::PageWindow& pageWindow() const { return m_pageWindow; }
     // Order panel 1 to 6; null before the panels are built.
@@ -116,6 +120,11 @@ private:
     // offers to scan and the status says so.
     void setScanning(bool on);
     void setStatus(QStringView text, const QColor& colour);
+    // The answer of the refresh numbered generation for that many panels; nullopt when the
+    // server never answered.
+    void refreshEnded(quint64 generation, int panels, std::optional<board::RefreshResult> result);
+    void refreshFailed(const QString& message);
+    void showTrouble();
     [[nodiscard]] QString readServerConfig();
     void endForUnreachableServer();
     void applyPanelLayout(const board::PanelLayout& layout);
@@ -133,7 +142,8 @@ private:
     app::MainWindowSeams m_seams;
     platform::MessageSink& m_messages;
 
-    db::Connection ZConnection;
+    // The database connection, on a thread of its own.
+    db::Worker ZConnection;
     TIniInfo MainConfig;
     QTimer* TimerData;
     QTimer* TimerWait;
@@ -145,6 +155,9 @@ private:
     bool m_updateHandOff = false;
     bool m_shown = false;
     board::PageWindow m_pageWindow;
+    quint64 m_refreshGeneration = 0;
+    bool m_refreshPending = false;
+    board::RefreshHealth m_health;
     options::KitchenOptions m_kitchenOptions;
     QString m_printerHandshake;
     app::SkinImages m_skinImages;

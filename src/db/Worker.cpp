@@ -130,6 +130,7 @@ void Worker::answered(quint64 id) {
     if (m_pending.empty())
         m_watchdog->stop();
     pending.finished(true);
+    wakeWaits();
 }
 
 void Worker::watch() {
@@ -167,20 +168,22 @@ void Worker::giveUp() {
     startLane(m_settings);
     for (Pending& pending : dropped)
         pending.finished(false);
+    wakeWaits();
     Q_EMIT gaveUp();
 }
 
-void Worker::waitUntil(const bool& finished) {
+void Worker::waitUntil(const bool& finished, const bool& late) {
     QEventLoop loop;
-    QTimer poll;
-    // Answers arrive as queued calls; the loop looks at the flag between them.
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished)
-            loop.quit();
-    });
-    poll.start(5);
-    if (!finished)
+    m_waits.push_back(&loop);
+    while (!finished && !late)
         loop.exec();
+    std::erase(m_waits, &loop);
+}
+
+void Worker::wakeWaits() {
+    // Every waiting loop looks at its own flag again; the ones not finished wait on.
+    for (QEventLoop* loop : m_waits)
+        loop->quit();
 }
 
 std::optional<QString> Worker::connect(const ConnectionSettings& settings) {
@@ -211,16 +214,15 @@ void Worker::disconnect() {
     bool finished = false;
     post([](Connection& connection) { return (connection.disconnect(), true); },
          [&](std::optional<bool>) { finished = true; });
-    QElapsedTimer waiting;
-    waiting.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished || waiting.elapsed() >= disconnectWaitMs)
-            loop.quit();
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, this, [&] {
+        late = true;
+        wakeWaits();
     });
-    poll.start(5);
-    loop.exec();
+    deadline.start(disconnectWaitMs);
+    waitUntil(finished, late);
     if (!finished)
         giveUp();
 }

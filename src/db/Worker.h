@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
+class QEventLoop;
 class QTimer;
 
 namespace db {
@@ -65,7 +67,8 @@ public:
             result = std::move(answer);
             finished = true;
         });
-        waitUntil(finished);
+        const bool late = false; // run() is bounded by the give-up
+        waitUntil(finished, late);
         return result;
     }
 
@@ -106,7 +109,9 @@ private:
     void giveUp();
     void letGo();
     void startLane(std::optional<ConnectionSettings> settings);
-    void waitUntil(const bool& finished);
+    // Runs a local event loop until finished (or late) is set by an answer.
+    void waitUntil(const bool& finished, const bool& late);
+    void wakeWaits();
 
     std::shared_ptr<Lane> m_lane;
     std::deque<Pending> m_pending;
@@ -114,6 +119,7 @@ private:
     QTimer* m_watchdog;
     std::optional<ConnectionSettings> m_settings;
     bool m_connected = false;
+    std::vector<QEventLoop*> m_waits;
     int m_notAnsweringMs = notAnsweringMs;
     int m_giveUpMs = giveUpMs;
 };
