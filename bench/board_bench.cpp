@@ -49,6 +49,15 @@ public:
     int boxes = 0;
 };
 
+// Reseeding leaves the former day's rows behind as garbage that the next readers clean up; one
+// full read of every table does it before anything is measured.
+void sweepGarbage(db::Connection& connection) {
+    for (const char* table :
+         {"os_order_h", "os_order", "os_order_setitem", "os_order_msg", "os_pay", "os_master",
+          "os_table_tag", "os_order_kitchen_history", "os_order_set_kitchen_history"})
+        (void)db::firstRead(connection, u"select count(*) from " + QLatin1StringView(table));
+}
+
 // Adds up the time the window thread's event loop is awake.
 class WindowThreadClock final {
 public:
@@ -104,9 +113,10 @@ void refresh(benchmark::State& state) {
         db::Connection seeding;
         seeding.connect(app::posConnectionSettings(server()));
         seed::seedBusinessDay(seeding, options);
+        sweepGarbage(seeding);
     }
-    board.show(); // reads the business day
-    board.timerData()->stop();
+    board.show();         // reads the business day
+    board.btnStopClick(); // no ticks of its own in between the measured refreshes
     messages.boxes = 0;
 
     // The floor: as many trivial statements as one refresh runs, on the board's connection
@@ -142,7 +152,13 @@ void refresh(benchmark::State& state) {
     state.counters["ratio"] = refreshMs / floorMs;
     state.counters["window_ms"] = windowMs;
 }
-BENCHMARK(refresh)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(refresh)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(4) // past the first reads of a freshly written day
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 bool runUntil(const std::function<bool()>& done, int boundMs) {
     QElapsedTimer clock;
@@ -179,6 +195,7 @@ void recovery(benchmark::State& state) {
         options.lines = 300;
         options.station = QString::fromLatin1(station);
         seed::seedBusinessDay(seeding, options);
+        sweepGarbage(seeding);
     }
     CountingSink messages;
     SilentPlayer sound;

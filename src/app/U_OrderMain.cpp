@@ -183,6 +183,9 @@ void TfmOrderMain::centreOnScreen() {
 }
 
 void TfmOrderMain::setStatus(QStringView text, const QColor& colour) {
+    // A status of two lines (a trouble and the time of the data shown) takes a smaller face so
+    // that both fit the box.
+    EdMsg->setFont(pixelFont(malgunGothic, text.contains(u'\n') ? 15 : 21, true));
     EdMsg->setText(text.toString());
     QPalette palette = EdMsg->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -1,5 +1,7 @@
 #include "app/U_Loading.h"
 #include "app/U_OrderMain.h"
+#include "db/Worker.h"
+#include "platform/Cp949.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/SingleInstance.h"
@@ -23,6 +25,11 @@ int main(int argc, char* argv[]) {
         return 0;
 
     QApplication app(argc, argv);
+    // Without the code page every text to and from the POS would be lost on the way.
+    if (!platform::cp949::isAvailable()) {
+        platform::QtMessageSink().error(platform::cp949::unavailableMessage.toString());
+        return 1;
+    }
     platform::installFontSubstitutes();
     // Before the first database call: see TerminationRequest.
     platform::TerminationRequest termination;
@@ -70,5 +77,12 @@ int main(int argc, char* argv[]) {
     boxes.setParent(&board);
     board.show();
     running = true;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A database connection given up in a stalled network may still hang in the client
+    // library; the program does not wait for it.
+    if (db::Worker::strandedThreads() > 0) {
+        instance.reset();
+        platform::TerminationRequest::endProcess(code);
+    }
+    return code;
 }
