@@ -301,9 +301,3 @@ void TfmOrderMain::ShowSkinImages() {
     Image4->setPixmap(QPixmap::fromImage(m_skinImages.frameBase0));
     Image5->setPixmap(QPixmap::fromImage(m_skinImages.frameBase1));
 }
-
-// The version check and the hand-off to the updater. Nothing to check against yet, so start-up
-// always goes on.
-bool TfmOrderMain::CheckForUpdate() {
-    return false;
-}

@@ -114,6 +114,15 @@ std::optional<quint32> PeResources::fileOffset(quint32 rva) const {
 }
 
 PeResources::Found PeResources::find(QStringView typeName, QStringView name) const {
+    return findResource(typeName, 0, name);
+}
+
+PeResources::Found PeResources::findNumbered(quint16 typeId) const {
+    return findResource({}, typeId, {});
+}
+
+PeResources::Found PeResources::findResource(QStringView typeName, quint16 typeId,
+                                             QStringView name) const {
     if (!isLoaded())
         return {std::nullopt, m_error};
     if (m_resourceRva == 0)
@@ -121,8 +130,10 @@ PeResources::Found PeResources::find(QStringView typeName, QStringView name) con
     const Bytes bytes(m_image);
     const quint64 root = m_resourceOffset;
 
-    // The entry of a directory whose name matches, or whose first entry when name is empty.
-    auto lookup = [&](quint64 directory, QStringView wanted) -> std::optional<quint32> {
+    // The entry of a directory whose name (or, with a wanted id, whose number) matches, or its
+    // first entry when neither is given.
+    auto lookup = [&](quint64 directory, QStringView wanted,
+                      quint16 wantedId = 0) -> std::optional<quint32> {
         const auto namedCount = bytes.u16(directory + 12);
         const auto idCount = bytes.u16(directory + 14);
         if (!namedCount || !idCount)
@@ -134,6 +145,11 @@ PeResources::Found PeResources::find(QStringView typeName, QStringView name) con
             const auto target = bytes.u32(entry + 4);
             if (!nameField || !target)
                 return std::nullopt;
+            if (wantedId != 0) {
+                if (*nameField == wantedId)
+                    return *target;
+                continue;
+            }
             if (wanted.isEmpty())
                 return *target;
             if (!(*nameField & highBit))
@@ -155,9 +171,11 @@ PeResources::Found PeResources::find(QStringView typeName, QStringView name) con
         return root + (*target & ~highBit);
     };
 
-    const auto typeDirectory = subdirectory(lookup(root, typeName));
+    const auto typeDirectory =
+        subdirectory(lookup(root, typeName, typeName.isEmpty() ? typeId : 0));
     if (!typeDirectory)
-        return {std::nullopt, u"no resource type " + typeName};
+        return {std::nullopt, u"no resource type " + (typeName.isEmpty() ? QString::number(typeId)
+                                                                         : typeName.toString())};
     const auto nameDirectory = subdirectory(lookup(*typeDirectory, name));
     if (!nameDirectory)
         return {std::nullopt, u"no resource " + name};

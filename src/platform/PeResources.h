@@ -30,6 +30,9 @@ public:
     [[nodiscard]] const QString& error() const { return m_error; }
 
     [[nodiscard]] Found find(QStringView typeName, QStringView name) const;
+    // The first resource of a type that Windows numbers (the version information is type 16),
+    // first name, first language.
+    [[nodiscard]] Found findNumbered(quint16 typeId) const;
 
 private:
     PeResources() = default;
@@ -48,6 +51,9 @@ private:
     QList<Section> m_sections;
 
     [[nodiscard]] std::optional<quint32> fileOffset(quint32 rva) const;
+    // The type is matched by typeName, or by typeId when typeName is empty; the resource by
+    // name, or the first one when name is empty.
+    [[nodiscard]] Found findResource(QStringView typeName, quint16 typeId, QStringView name) const;
 };
 
 } // namespace platform
