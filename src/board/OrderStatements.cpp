@@ -66,21 +66,21 @@ constexpr QStringView prepaidLinesHead =
     u"max(a.wait_no) Wait_No  From Os_Order a        left outer join os_order_msg b on b.sal_ymd = "
     u" a.sal_ymd  and b.sal_seq = a.sal_seq and b.tbl_sal_seq = a.tbl_sal_seq  and b.clr_cd = ''  "
     u"Where a.Sal_Ymd = ";
-constexpr QStringView newOrderCountHead =
-    u" select sum(cnt)cnt  from (  select count(a.sal_seq) Cnt  from os_order_h a, os_pay b, "
-    u"os_master c, ti_master d  where a.sal_ymd = ";
-
-// The conditions of a paid sale waiting for the kitchen, shared by the prepaid order list and
-// the new-order count.
-constexpr QStringView paidOrderConditions = u" and b.sal_ymd = a.sal_ymd    "
-                                            u" and b.sal_seq = a.sal_seq    "
-                                            u" and c.sal_ymd = a.sal_ymd    "
-                                            u" and c.sal_seq = a.sal_seq    "
-                                            u" and b.cancel_yn = 'N' "
-                                            u" and a.buff_sw = '0'   "
-                                            u" and a.pay_sw = '1'    "
-                                            u" and c.clr_cd = '' "
-                                            u" and d.tbl_no = a.tbl_no ";
+// The paid sales waiting for the kitchen (alias a), with their payment (b), sale master (c)
+// and table (d); shared by the prepaid order list and the new-order count. The waiting headers
+// are a stream of their own, read first: distinct keeps the optimizer from merging them into
+// the join and starting from all of the day's payments instead. It changes no row, as
+// sal_ymd and sal_seq are the header's key.
+QString paidSales(QStringView businessDate) {
+    return u" from (select distinct h.sal_ymd, h.sal_seq, h.tbl_no from os_order_h h "
+           u" where h.sal_ymd = " +
+           quoted(businessDate) +
+           u" and h.buff_sw = '0' and h.pay_sw = '1') a, "
+           u" os_pay b, os_master c, ti_master d "
+           u" where b.sal_ymd = a.sal_ymd and b.sal_seq = a.sal_seq "
+           u" and c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq "
+           u" and b.cancel_yn = 'N' and c.clr_cd = '' and d.tbl_no = a.tbl_no ";
+}
 constexpr QStringView paidOrderGrouping =
     u" group by a.sal_ymd, a.sal_seq, substring(b.bill_no from 1 for 16) ";
 
@@ -99,11 +99,11 @@ QString onBusinessDate(QStringView businessDate) {
 
 } // namespace
 
-QString orderFilter(QStringView businessDate, QStringView station) {
-    return u" and a.sal_seq in ( select sal_seq from os_order  where sal_ymd = " +
-           quoted(businessDate) + u" and prod_cd not in " +
-           u" (Select prod_cd from SS_Brontix_Device " + u" Where KPc_Name = " + quoted(station) +
-           u") group by sal_seq ) ";
+QString stationSaleFilter(QStringView station) {
+    return u" and exists (select 1 from os_order o where o.sal_ymd = a.sal_ymd "
+           u"and o.sal_seq = a.sal_seq and o.prod_cd not in "
+           u"(Select prod_cd from SS_Brontix_Device Where KPc_Name = " +
+           quoted(station) + u")) ";
 }
 
 QString tableNamePiece(BoardMode mode, bool useTableTag) {
@@ -125,19 +125,16 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
     case BoardMode::CompletedView:
         return completedListHead + tableName + u" from os_order_h a, ti_master b " +
                onBusinessDate(businessDate) + u" and a.buff_sw = '2' " +
-               u" and a.tbl_no = b.tbl_no " + orderFilter(businessDate, station) +
-               u" order by k_reg_dt desc " + window;
+               u" and a.tbl_no = b.tbl_no " + stationSaleFilter(station) +
+               u" order by k_reg_dt desc, a.sal_seq " + window;
     case BoardMode::Postpaid:
         return postpaidListHead + tableName + u" from os_order_h a, ti_master b " +
                onBusinessDate(businessDate) + u" and a.pay_sw = '0' " + u" and a.buff_sw = '0' " +
                u" and a.tbl_no = b.tbl_no " + u" and a.server_flag > 0 " +
-               orderFilter(businessDate, station) + u" order by upd_dt1 " + window;
+               stationSaleFilter(station) + u" order by upd_dt1, a.sal_seq " + window;
     case BoardMode::Prepaid:
-        return prepaidListHead + tableName +
-               u" from os_order_h a, os_pay b, os_master c, ti_master d " +
-               onBusinessDate(businessDate) + paidOrderConditions +
-               orderFilter(businessDate, station) + paidOrderGrouping + u" order by upd_dt " +
-               window;
+        return prepaidListHead + tableName + paidSales(businessDate) + stationSaleFilter(station) +
+               paidOrderGrouping + u" order by upd_dt, a.sal_seq " + window;
     }
     return {};
 }
@@ -179,7 +176,7 @@ QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStr
 }
 
 QString newOrderCount(QStringView businessDate) {
-    return newOrderCountHead + quoted(businessDate) + u" " + paidOrderConditions +
+    return u" select sum(cnt)cnt  from (  select count(a.sal_seq) Cnt " + paidSales(businessDate) +
            paidOrderGrouping + u" ) ";
 }
 

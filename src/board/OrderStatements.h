@@ -5,6 +5,13 @@
 
 // The statements of the board's refresh, joined from their fixed pieces. Pure functions: the
 // tests compare them with the pieces and run them on the POS schema.
+//
+// The board and every other station run these once a second against the POS server, all day:
+// their cost follows the orders waiting and the page shown, not the size of the day. The order
+// lists and the new-order count start from the sale headers of the day in the state asked for
+// and find the station's lines of each sale through the line table's key; the check and line
+// statements read one sale through its key. tests/board/StatementEquivalenceTest.cpp runs each
+// list beside the board's original text on seeded days and compares the rows.
 namespace board {
 
 // What the panels show: the completed orders, or the waiting orders of a postpaid or a prepaid
@@ -13,13 +20,15 @@ enum class BoardMode { CompletedView, Postpaid, Prepaid };
 
 namespace statements {
 
-// Keeps the sales that have at least one line of a product that this station shows.
-QString orderFilter(QStringView businessDate, QStringView station);
+// Keeps the sales (alias a) that have at least one line of a product that this station shows:
+// a lookup of the sale's own lines by their key.
+QString stationSaleFilter(QStringView station);
 // The column tbl_nm of the order list: the kiosk's table tag when the store uses them, else
 // the table master's name.
 QString tableNamePiece(BoardMode mode, bool useTableTag);
 
-// The page of sales that the panels show, rows firstRow..lastRow of the ordered list.
+// The page of sales that the panels show, rows firstRow..lastRow of the ordered list. Sales
+// that tie on the list's time follow each other by sal_seq.
 QString orderList(BoardMode mode, QStringView businessDate, QStringView station, bool useTableTag,
                   int firstRow, int lastRow);
 // How many of the sale's lines concern this station (column cnt); 0 skips the sale.

@@ -1,5 +1,7 @@
 #include "board/OrderStatements.h"
 
+#include "ReferenceStatements.h"
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 
 // The refresh statements are compared with their fixed pieces joined by hand, for one
 // representative call of each: a station name with a quote in it, a page that is not the first.
+// The order lists and the new-order count are compared in their original text, which the
+// equivalence test runs beside the board's own.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,7 +79,7 @@ TEST(OrderStatements, CompletedView) {
     const QString window = rowWindow(7, 12);
     const QString tableName = tagC;
     EXPECT_EQ(
-        statements::orderList(BoardMode::CompletedView, businessDay, stationName, true, 7, 12),
+        reference::orderList(BoardMode::CompletedView, businessDay, stationName, true, 7, 12),
         join(
             {u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt,        (select max(k_reg_dt) from OS_Order_Kitchen_History c where c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq)k_reg_dt,        (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, "_s,
              tableName, u" from os_order_h a, ti_master b "_s, u" where a.sal_ymd = "_s, date,
@@ -96,7 +100,7 @@ TEST(OrderStatements, PostpaidBoard) {
     const QString window = rowWindow(1, 6);
     const QString tableName = u" b.tbl_nm "_s;
     EXPECT_EQ(
-        statements::orderList(BoardMode::Postpaid, businessDay, stationName, false, 1, 6),
+        reference::orderList(BoardMode::Postpaid, businessDay, stationName, false, 1, 6),
         join(
             {u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt,        (select min(upd_dt) from os_order c where c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq and trim(c.bill_no) <> '4')upd_dt1, "_s,
              tableName, u" from os_order_h a, ti_master b "_s, u" where a.sal_ymd = "_s, date,
@@ -118,7 +122,7 @@ TEST(OrderStatements, PrepaidBoard) {
     const QString window = rowWindow(6, 10);
     const QString tableName = u" max(d.tbl_nm) tbl_nm "_s;
     EXPECT_EQ(
-        statements::orderList(BoardMode::Prepaid, businessDay, stationName, false, 6, 10),
+        reference::orderList(BoardMode::Prepaid, businessDay, stationName, false, 6, 10),
         join(
             {u" select a.sal_ymd, a.sal_seq,         max(c.upd_dt) upd_dt, substring(b.bill_no from 1 for 16) bill_no, "_s,
              tableName, u" from os_order_h a, os_pay b, os_master c, ti_master d "_s,
@@ -142,7 +146,7 @@ TEST(OrderStatements, PrepaidBoard) {
              u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm "_s,
              u" Order By SEQ_NO "_s}));
     EXPECT_EQ(
-        statements::newOrderCount(businessDay),
+        reference::newOrderCount(businessDay),
         join(
             {u" select sum(cnt)cnt  from (  select count(a.sal_seq) Cnt  from os_order_h a, os_pay b, os_master c, ti_master d  where a.sal_ymd = "_s,
              date, u" "_s, u" and b.sal_ymd = a.sal_ymd    "_s, u" and b.sal_seq = a.sal_seq    "_s,

@@ -1,0 +1,291 @@
+#include "board/OrderStatements.h"
+#include "db/Transaction.h"
+
+#include "PosRows.h"
+#include "PosSeeder.h"
+#include "QtPrinters.h"
+#include "ReferenceStatements.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <string>
+
+// The board's order lists and new-order count against their original text: both run on the
+// same business day and must return the same rows in the same order, on the first and second
+// page and over the whole list, in every mode, with and without table tags, for a station
+// with excluded products, for one whose products are all excluded but the drinks, and for one
+// without exclusions.
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using board::BoardMode;
+using posrows::Line;
+using posrows::Sale;
+namespace statements = board::statements;
+
+const QString day = u"20261212"_s;
+// A quote in the name: the station's name is a quoted literal in every statement.
+const QString kitchen = u"KIT'CHEN"_s;
+
+constexpr BoardMode modes[] = {BoardMode::Prepaid, BoardMode::Postpaid, BoardMode::CompletedView};
+
+const char* modeName(BoardMode mode) {
+    switch (mode) {
+    case BoardMode::Prepaid:
+        return "prepaid";
+    case BoardMode::Postpaid:
+        return "postpaid";
+    case BoardMode::CompletedView:
+        return "completed view";
+    }
+    return "?";
+}
+
+// The column that orders each list.
+QStringView sortColumn(BoardMode mode) {
+    switch (mode) {
+    case BoardMode::Prepaid:
+        return u"upd_dt";
+    case BoardMode::Postpaid:
+        return u"upd_dt1";
+    case BoardMode::CompletedView:
+        return u"k_reg_dt";
+    }
+    return {};
+}
+
+// A list as it is compared: every row with every column (NULL told apart from an empty text),
+// and each row's value of the column that orders the list.
+struct List {
+    QList<QStringList> rows;
+    QStringList keys;
+
+    // The rows with the rows of equal keys in one order. The original lists order by the time
+    // alone, and the server's sort leaves rows of equal times in no particular order (the board
+    // orders them by sal_seq): the same list, compared as such.
+    [[nodiscard]] QList<QStringList> tiesSorted() const {
+        QList<QStringList> sorted = rows;
+        for (qsizetype begin = 0; begin < sorted.size();) {
+            qsizetype end = begin + 1;
+            while (end < sorted.size() && keys[end] == keys[begin])
+                ++end;
+            std::sort(sorted.begin() + begin, sorted.begin() + end);
+            begin = end;
+        }
+        return sorted;
+    }
+};
+
+List listOf(const db::ResultSet& result, BoardMode mode) {
+    List list;
+    const int keyColumn = result.columnIndex(sortColumn(mode)).value_or(-1);
+    for (qsizetype row = 0; row < result.rowCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < result.columns().size(); ++column) {
+            const db::Value& value = result.value(row, column);
+            values.append(value.isNull() ? u"<null>"_s : u'\'' + value.toString() + u'\'');
+        }
+        list.keys.append(keyColumn < 0 ? QString() : values[keyColumn]);
+        list.rows.append(values);
+    }
+    return list;
+}
+
+class StatementEquivalenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { testdb::connectEmpty(pos); }
+
+    List run(const QString& statement, BoardMode mode) {
+        return listOf(db::firstRead(pos, statement), mode);
+    }
+
+    // Both texts of every list over the whole list and on pages 1 and 2 (of six and of five
+    // panels); returns how many sales the whole lists held, so that a day can show it was not
+    // empty. A page whose first or last time is shared with a row outside it may hold another
+    // of the tied rows in each text: there only the times are compared.
+    qsizetype expectSameLists(const QString& station) {
+        qsizetype listed = 0;
+        struct Window {
+            int first;
+            int last;
+        };
+        constexpr Window windows[] = {{1, 6}, {7, 12}, {6, 10}};
+        for (BoardMode mode : modes) {
+            for (bool useTableTag : {false, true}) {
+                const auto trace = [&](int first, int last) {
+                    return std::string(modeName(mode)) + (useTableTag ? ", table tags" : "") +
+                           ", rows " + std::to_string(first) + " to " + std::to_string(last) +
+                           ", station " + station.toStdString();
+                };
+                const List whole =
+                    run(reference::orderList(mode, day, station, useTableTag, 1, 100000), mode);
+                const List oursWhole =
+                    run(statements::orderList(mode, day, station, useTableTag, 1, 100000), mode);
+                EXPECT_EQ(oursWhole.keys, whole.keys) << trace(1, 100000);
+                EXPECT_EQ(oursWhole.tiesSorted(), whole.tiesSorted()) << trace(1, 100000);
+                if (!useTableTag)
+                    listed += whole.rows.size();
+                for (const Window& w : windows) {
+                    const List expected =
+                        run(reference::orderList(mode, day, station, useTableTag, w.first, w.last),
+                            mode);
+                    const List ours =
+                        run(statements::orderList(mode, day, station, useTableTag, w.first, w.last),
+                            mode);
+                    EXPECT_EQ(ours.keys, expected.keys) << trace(w.first, w.last);
+                    const qsizetype before = w.first - 2;
+                    const qsizetype after = w.last;
+                    const bool tieAtEdge =
+                        !expected.keys.isEmpty() &&
+                        ((before >= 0 && whole.keys.value(before) == expected.keys.first()) ||
+                         (after < whole.keys.size() &&
+                          whole.keys.value(after) == expected.keys.last()));
+                    if (!tieAtEdge) {
+                        EXPECT_EQ(ours.tiesSorted(), expected.tiesSorted())
+                            << trace(w.first, w.last);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(run(statements::newOrderCount(day), BoardMode::Prepaid).rows,
+                  run(reference::newOrderCount(day), BoardMode::Prepaid).rows);
+        return listed;
+    }
+
+    db::Connection pos;
+};
+
+TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
+    struct Case {
+        int lines;
+        int waitingSales;
+        unsigned randomSeed;
+    };
+    // Enough waiting sales for a second page of each store kind; the largest day is kept
+    // modest so that the original completed-view list, which reads the day once per sale,
+    // stays quick.
+    const Case cases[] = {{10, 3, 7}, {300, 12, 11}, {1000, 30, 20240131}, {3000, 30, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        seed::Options options;
+        options.businessDate = day;
+        options.lines = c.lines;
+        options.station = kitchen;
+        options.waitingSales = c.waitingSales;
+        options.randomSeed = c.randomSeed;
+        seed::seedBusinessDay(pos, options);
+        // The seeded station (drinks excluded), the bar (everything but drinks excluded) and a
+        // station without exclusions.
+        const qsizetype listed = expectSameLists(kitchen);
+        EXPECT_GT(listed, 0);
+        expectSameLists(QString::fromLatin1(seed::otherStation));
+        expectSameLists(u"NO-EXCLUSIONS"_s);
+    }
+}
+
+// The rows that the refresh tests build one by one, together on one day with a second page.
+TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
+    const QString drink = u"D001"_s;
+    posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+    posrows::addTable(pos, u"0002"_s, u"B-2"_s);
+    posrows::excludeProduct(pos, kitchen, drink);
+    const auto seq = [](int n) { return u"%1"_s.arg(n, 6, 10, QChar(u'0')); };
+    const auto at = [](int minute) {
+        return u"2026-12-12 12:%1:00"_s.arg(minute, 2, 10, QChar(u'0'));
+    };
+    const auto line = [&](int sale, int lineNo, const QString& prodCd) {
+        return Line{.salYmd = day,
+                    .salSeq = seq(sale),
+                    .seqNo = u"%1"_s.arg(lineNo, 3, 10, QChar(u'0')),
+                    .prodCd = prodCd,
+                    .name = u"김치찌개"_s,
+                    .orderNo = sale,
+                    .updDt = at(sale)};
+    };
+
+    // Prepaid sales 1..20: fourteen shown, on two pages, and one of each kind left out.
+    for (int n = 1; n <= 20; ++n) {
+        Sale sale{.salYmd = day, .salSeq = seq(n), .updDt = at(n)};
+        if (n == 15)
+            sale.tblNo = u"0099"_s; // a table missing from the table master
+        if (n == 16)
+            sale.paySw = u"0"_s;
+        posrows::addSale(pos, sale);
+        // Two payments, one cut to the same receipt, one to another; a cancelled payment; a
+        // cancelled sale master; a sale without payment.
+        if (n != 20)
+            posrows::addPayment(pos, day, seq(n), u"2026121201-%1-A"_s.arg(n),
+                                n == 17 ? u"Y"_s : u"N"_s);
+        if (n == 3)
+            db::executeWrite(pos, u"insert into os_pay (sal_ymd, sal_seq, pay_seq, bill_no) "
+                                  u"values ('20261212', '000003', 2, 'ANOTHER-RECEIPT-3')"_s);
+        posrows::addMaster(pos, day, seq(n), n == 8 ? at(2) : at(n), n == 18 ? u"1"_s : QString());
+        Line food = line(n, 1, u"K001"_s);
+        if (n == 19)
+            food.prodCd = drink; // drinks only
+        if (n == 4)
+            food.billNo = u"3"_s; // every station line deleted: the check skips it, the list not
+        posrows::addLine(pos, food);
+        if (n % 3 == 0) {
+            Line back = line(n, 2, u"K002"_s);
+            back.qty = -1;
+            back.clrCd = u"04"_s;
+            posrows::addLine(pos, back);
+        }
+    }
+    // Postpaid sales 21..36: sent by a server, unpaid; lines done, completed, not yet sent.
+    for (int n = 21; n <= 36; ++n) {
+        posrows::addSale(pos, {.salYmd = day,
+                               .salSeq = seq(n),
+                               .tblNo = n % 2 ? u"0001"_s : u"0002"_s,
+                               .paySw = u"0"_s,
+                               .serverFlag = n == 33 ? 0 : 1,
+                               .updDt = at(n)});
+        Line first = line(n, 1, n == 34 ? drink : u"K001"_s);
+        first.updDt = at(60 - n); // the earliest pending line orders the list
+        if (n == 22)
+            first.billNo = u"4"_s;
+        posrows::addLine(pos, first);
+        Line second = line(n, 2, u"K003"_s);
+        second.orderNo = n % 4 ? n : 0;
+        second.billNo = n == 22 ? u"4"_s : (n % 5 ? QString() : u"2"_s);
+        if (n == 35)
+            second.updDt = at(60 - 36); // the same time as sale 36
+        posrows::addLine(pos, second);
+        if (n % 4 == 1)
+            posrows::addMessage(pos, day, seq(n), u"001"_s, u"덜 맵게"_s);
+    }
+    // Finished sales 41..56: completed with history (some at the same time), deleted on the
+    // board (no history), and a finished sale on a missing table.
+    for (int n = 41; n <= 56; ++n) {
+        posrows::addPaidSale(pos,
+                             {.salYmd = day,
+                              .salSeq = seq(n),
+                              .tblNo = n == 56 ? u"0099"_s : u"0001"_s,
+                              .buffSw = u"2"_s,
+                              .updDt = at(n)},
+                             u"R%1"_s.arg(n));
+        const Line food = line(n, 1, n == 55 ? drink : u"K001"_s);
+        posrows::addLine(pos, food);
+        if (n % 4 != 0)
+            posrows::addHistory(pos, food, kitchen, at(n % 3 == 0 ? 59 : n));
+    }
+    // A sale whose key begins with a blank, and a table tag.
+    posrows::addPaidSale(pos, {.salYmd = day, .salSeq = u" 00001"_s, .updDt = at(30)}, u" R1"_s);
+    posrows::addLine(pos, {.salYmd = day,
+                           .salSeq = u" 00001"_s,
+                           .seqNo = u" 01"_s,
+                           .prodCd = u" K001"_s,
+                           .name = u" 김치찌개"_s});
+    db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, tbl_nm) "
+                          "values ('20261212', '0017', '000001', '0003', '창가 3')"_s);
+
+    EXPECT_GT(expectSameLists(kitchen), 20);
+    expectSameLists(u"NO-EXCLUSIONS"_s);
+}
+
+} // namespace
