@@ -175,6 +175,7 @@ void TfmOrderMain::buildControls() {
                 [this, paging] { btnPreClick(paging->tag()); });
     btnTable = place(new platform::FlatButton(this), "btnTable", {722, 719, 136, 39});
     btnFinish = place(new platform::FlatButton(this), "btnFinish", {873, 719, 136, 39});
+    connect(btnFinish, &QPushButton::clicked, this, &TfmOrderMain::btnFinishClick);
 }
 
 void TfmOrderMain::centreOnScreen() {

@@ -136,7 +136,8 @@ private:
     void OpenPagerPort();
     void PrepareSoundFolder();
     void CreatePrintQueue();
-    void ShowOrderTotals();
+    // The totals of open items on panel 6, read for the refresh numbered generation.
+    void ShowOrderTotals(quint64 generation);
     void PlayAlertSound(const QString& name);
 
     app::MainWindowSeams m_seams;
@@ -196,6 +197,29 @@ private:
     QLabel* Image3 = nullptr;
     QLabel* Image4 = nullptr;
     QLabel* Image5 = nullptr;
+
+    // Order processing (U_OrderMainOrders.cpp).
+public:
+    // A touch on a line of panel n: selects it and pauses the refresh.
+    void DBGridOnCellClick(int panelNumber, int row);
+    // The item keys of panel n: cancel (1), done (2), delete (3).
+    void ItemButtonClick(int panelNumber, int code);
+    // The complete-order key of panel n.
+    void OrderCompleteClick(int panelNumber);
+    // Between the open orders and the completed-orders view.
+    void btnFinishClick();
+    // An action waits for the database with the window live; no second one starts meanwhile.
+    [[nodiscard]] bool actionRunning() const { return m_actionRunning; }
+    [[nodiscard]] const QString& selectedSale() const { return SelSalSeq; }
+
+private:
+    void wireOrderActions(board::TFrame1& panel);
+    // Empties the selection and takes every grid's highlight away with it.
+    void clearSelection();
+    // After an action: the board shows the database again and the scan switch decides whether
+    // the refresh goes on.
+    void refreshAfterAction();
+    bool m_actionRunning = false;
 
     // Kitchen devices (U_OrderMainDevices.cpp).
 public:

@@ -37,6 +37,7 @@ void TfmOrderMain::OrderPanelCreate() {
             auto* frame = new board::TFrame1(n, host);
             frame->setGeometry(host->rect());
             frame->showEmpty();
+            wireOrderActions(*frame);
             if (m_state.store == board::StoreKind::Postpaid)
                 frame->setPostpaid(true);
             m_orderHosts.append(host);
@@ -101,21 +102,17 @@ void TfmOrderMain::btnStopClick() {
 }
 
 void TfmOrderMain::OrderWaitDataShow() {
-    SelSalYmd.clear();
-    SelSalSeq.clear();
-    SelProdCd.clear();
-    SelBillText.clear();
-
+    clearSelection();
+    // The database answers on its own thread; a newer refresh (paging, the options window, an
+    // action) makes this one's answers stale.
+    const quint64 generation = ++m_refreshGeneration;
     if (board::showsOrderTotals(m_state, m_kitchenOptions))
-        ShowOrderTotals();
+        ShowOrderTotals(generation);
     const board::RefreshRequest request =
         board::refreshRequest(m_state, m_kitchenOptions, m_businessDate, stationName(),
                               static_cast<int>(m_orderPanels.size()));
     m_pageWindow = request.window;
 
-    // The database answers on its own thread; a newer refresh (paging, the options window)
-    // makes this one's answer stale.
-    const quint64 generation = ++m_refreshGeneration;
     m_refreshPending = true;
     ZConnection.post(
         [request](db::Connection& connection) { return board::readOrders(connection, request); },
@@ -169,9 +166,6 @@ void TfmOrderMain::refreshFailed(const QString& message) {
 void TfmOrderMain::showTrouble() {
     setStatus(board::troubleStatus(m_health.trouble(), m_health.lastGood()), Qt::red);
 }
-
-// The totals of open items on panel 6; not built yet.
-void TfmOrderMain::ShowOrderTotals() {}
 
 void TfmOrderMain::PrepareSoundFolder() {
     board::PrepareSoundFolder(m_seams.programFolder);

@@ -8,6 +8,18 @@
 
 namespace board {
 
+// Column numbers of an order panel's grid.
+enum GridColumnIndex : int {
+    MenuColumn,
+    QtyColumn,
+    TimeColumn,
+    StateColumn,
+    MessageColumn,
+    ProdCdColumn,
+    TblSalSeqColumn,
+    GridColumnCount
+};
+
 // One column of an order panel's grid: the statement's column it shows (none when empty) and
 // its title. Widths and visibility belong to the view.
 struct GridColumn {

@@ -1,5 +1,6 @@
 #include "board/U_FrameGrid.h"
 
+#include "board/OrderLineDelegate.h"
 #include "board/OrderRefresh.h"
 #include "platform/Artwork.h"
 #include "platform/ClickableLabel.h"
@@ -23,6 +24,7 @@ const QColor lightBlue(0xf0, 0xfb, 0xff);
 const QString malgunGothic = QStringLiteral("맑은 고딕");
 
 constexpr std::array<int, 5> boardWidths = {120, 32, 70, 40, 140};
+constexpr std::array<int, 5> completedWidths = {110, 30, 65, 65, 70};
 
 QLineEdit* numberBox(QLineEdit* box) {
     box->setReadOnly(true);
@@ -61,6 +63,13 @@ QList<GridColumn> boardColumns(bool postpaidStore) {
     };
 }
 
+QList<GridColumn> completedColumns(bool postpaidStore) {
+    QList<GridColumn> columns = boardColumns(postpaidStore);
+    columns[StateColumn] = {QStringLiteral("K_REG_DT"), QStringLiteral("완료시간")};
+    columns[MessageColumn] = {QStringLiteral("TIME_DT"), QStringLiteral("경과")};
+    return columns;
+}
+
 TFrame1::TFrame1(int panelNumber, QWidget* host)
     : QWidget(host)
     , Image1(place(new platform::ClickableLabel(this), "Image1", {0, 0, designWidth, designHeight}))
@@ -74,13 +83,15 @@ TFrame1::TFrame1(int panelNumber, QWidget* host)
     , btnDelete(place(new platform::FlatButton(this, 3), "btnDelete", {177, 280, 72, 31}))
     , btnAllOK(place(new platform::FlatButton(this, panelNumber), "btnAllOK", {262, 280, 72, 31}))
     , m_panelNumber(panelNumber)
-    , m_model(new OrderLinesModel(boardColumns(false), this)) {
+    , m_model(new OrderLinesModel(boardColumns(false), this))
+    , m_painter(new OrderLineDelegate(this)) {
     setObjectName(QStringLiteral("Frame%1").arg(panelNumber));
     Image1->setPixmap(platform::artwork::render(platform::artwork::panelBase));
     caption(Label1, QStringLiteral("주문번호"));
     caption(Label2, QStringLiteral("영수증"));
 
     DBGrid1->setModel(m_model);
+    DBGrid1->setItemDelegate(m_painter);
     DBGrid1->setProperty("tag", panelNumber);
     DBGrid1->setFont(pixelFont(QStringLiteral("굴림"), 13, true));
     DBGrid1->setFrameShape(QFrame::NoFrame);
@@ -100,9 +111,7 @@ TFrame1::TFrame1(int panelNumber, QWidget* host)
                                          " border: none; border-right: 1px solid #c8d2dc;"
                                          " border-bottom: 1px solid #c8d2dc; padding: 2px; }"));
     DBGrid1->setStyleSheet(
-        QStringLiteral("QTableView { background: white; gridline-color: #c8d2dc; }"
-                       "QTableView::item:selected { background: #24406b;"
-                       " color: white; }"));
+        QStringLiteral("QTableView { background: white; gridline-color: #c8d2dc; }"));
     applyColumnLayout();
     showEmpty();
 }
@@ -194,6 +203,55 @@ void TFrame1::layAsOrderPanel(const TFrame1& like, bool completedView, const QIm
         control->show();
     Label1->setText(like.Label1->text());
     Label1->resize(like.Label1->width(), Label1->height());
+}
+
+void TFrame1::layAsCompleted(const TFrame1& like, const QImage& completedPicture) {
+    m_model->clear();
+    m_orderKey.clear();
+    QList<GridColumn> columns = completedColumns(false);
+    columns[TblSalSeqColumn] = m_model->columns().at(TblSalSeqColumn); // unchanged
+    m_model->setColumns(columns);
+    for (int column = MenuColumn; column <= MessageColumn; ++column) {
+        DBGrid1->setColumnHidden(column, false);
+        DBGrid1->setColumnWidth(column, completedWidths.at(static_cast<std::size_t>(column)));
+    }
+    DBGrid1->setColumnHidden(ProdCdColumn, true);
+    DBGrid1->setColumnHidden(TblSalSeqColumn, true);
+    DBGrid1->resize(DBGrid1->width(), tallGridHeight);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnOK, btnCancel, btnDelete, btnAllOK})
+        control->hide();
+    for (QWidget* control : std::initializer_list<QWidget*>{EdOrderNo, EdBillNo, Label2})
+        control->show();
+    if (&like != this) {
+        Label1->setText(like.Label1->text());
+        Label1->resize(like.Label1->width(), Label1->height());
+    }
+    m_painter->setCompletedView(true);
+    setPicture(completedPicture);
+    clearHighlight();
+}
+
+void TFrame1::layAsBoard(bool postpaidStore, const QImage& basePicture) {
+    m_model->clear();
+    m_orderKey.clear();
+    m_model->setColumns(boardColumns(postpaidStore));
+    applyColumnLayout();
+    DBGrid1->resize(DBGrid1->width(), boardGridHeight);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnOK, btnCancel, btnDelete, btnAllOK})
+        control->show();
+    m_painter->setCompletedView(false);
+    setPicture(basePicture);
+    clearHighlight();
+}
+
+void TFrame1::showTotals(const db::ResultSet& lines) {
+    m_model->setLines(lines);
+}
+
+void TFrame1::clearHighlight() {
+    DBGrid1->clearSelection();
+    DBGrid1->setCurrentIndex(QModelIndex());
+    DBGrid1->viewport()->update();
 }
 
 void TFrame1::setCaptions(const QString& numberCaption, const QString& billCaption) {

@@ -18,20 +18,12 @@ namespace board {
 
 struct PanelOrder;
 
-// Column numbers of an order panel's grid.
-enum GridColumnIndex : int {
-    MenuColumn,
-    QtyColumn,
-    TimeColumn,
-    StateColumn,
-    MessageColumn,
-    ProdCdColumn,
-    TblSalSeqColumn,
-    GridColumnCount
-};
-
 // The grid columns of the normal board; the seventh carries Tbl_Sal_Seq in a postpaid store.
 QList<GridColumn> boardColumns(bool postpaidStore);
+// The completed-orders view: completion time and minutes taken in place of state and message.
+QList<GridColumn> completedColumns(bool postpaidStore);
+
+class OrderLineDelegate;
 
 // One order panel: the order's number and receipt (or table), a grid of its lines and the four
 // action keys. The number is the panel's identity: the tag of its grid and its complete key.
@@ -64,6 +56,15 @@ public:
     // Back to an order panel laid out like the given one (panel 1). In the completed view the
     // grid keeps its height, its picture and its hidden keys.
     void layAsOrderPanel(const TFrame1& like, bool completedView, const QImage& basePicture);
+    // The completed-orders view: its columns, the tall grid, no keys, the completed picture;
+    // panel 6 gives up the totals layout and takes the captions of the given panel.
+    void layAsCompleted(const TFrame1& like, const QImage& completedPicture);
+    // Back to the board from the completed view.
+    void layAsBoard(bool postpaidStore, const QImage& basePicture);
+    // The totals of open items, while the panel is laid as the totals panel.
+    void showTotals(const db::ResultSet& lines);
+    // No line stays highlighted: the selection that the keys act on is gone.
+    void clearHighlight();
     // The captions of the number box and of the receipt (or table) box.
     void setCaptions(const QString& numberCaption, const QString& billCaption);
     // The picture last given, empty while the frame shows its own artwork.
@@ -90,6 +91,7 @@ private:
     QString m_orderKey;
     QImage m_picture;
     OrderLinesModel* m_model;
+    OrderLineDelegate* m_painter;
 };
 
 } // namespace board

@@ -201,7 +201,9 @@ TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {
     refresh();
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0);
-    EXPECT_EQ(panel(2).DBGrid1->currentIndex().row(), 1);
+    // The refresh empties the cook's selection, and the grid's highlight goes with it: no row
+    // may look selected that the keys would not act on.
+    EXPECT_FALSE(panel(2).DBGrid1->selectionModel()->hasSelection());
 
     // A line done in the kitchen repaints that one row of that one panel.
     db::executeWrite(
@@ -215,7 +217,6 @@ TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {
     for (const auto& spy : spies)
         announced += spy->count();
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(panel(2).DBGrid1->currentIndex().row(), 1);
 }
 
 TEST_F(OrderBoardTest, PagingStaysWithinTenPagesAndFollowsTheScanSwitch) {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "board/StoreKind.h"
+#include "db/ResultSet.h"
+#include "orders/OrderStatements.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The kitchen's actions on an order, as pieces of work on the connection: each commits all of
+// its statements or none, and returns its failure as the database's message.
+namespace orders {
+
+struct ItemAction {
+    statements::ItemCode code = statements::ItemCode::Done;
+    QString salYmd;
+    QString salSeq;
+    QString lineFilter; // statements::lineFilter of the touched line
+};
+
+// Marks the lines (and closes the order for a delete) in one transaction.
+[[nodiscard]] std::optional<QString> runItemAction(db::Connection& connection,
+                                                   const ItemAction& action);
+
+struct Completion {
+    QString salYmd;
+    QString salSeq;
+    QString station;
+};
+
+struct CompletionResult {
+    // The history could not be written; the order was completed all the same.
+    std::optional<QString> historyError;
+    // Nothing was written (rolled back).
+    std::optional<QString> error;
+};
+
+// Copies the order into the kitchen history, marks every line '4' and closes the order, in one
+// transaction. A failing history statement is reported and the rest goes on in the same
+// transaction; any other failure rolls everything back.
+[[nodiscard]] CompletionResult completeOrder(db::Connection& connection,
+                                             const Completion& completion);
+
+struct TotalsRead {
+    db::ResultSet lines;
+    std::optional<QString> error;
+};
+
+// The totals of open items of the day for panel 6.
+[[nodiscard]] TotalsRead readOrderTotals(db::Connection& connection, const QString& businessDate,
+                                         board::StoreKind store, const QString& station);
+
+} // namespace orders

@@ -1,0 +1,114 @@
+#include "orders/OrderStatements.h"
+
+#include "db/Sql.h"
+
+namespace orders::statements {
+
+namespace {
+
+using db::sql::quoted;
+
+QString sale(QStringView salYmd, QStringView salSeq) {
+    return u" Where Sal_Ymd = " + quoted(salYmd) + u" " + u" And Sal_Seq = " + quoted(salSeq) +
+           u" ";
+}
+
+constexpr QStringView lineHistoryColumns =
+    u" insert into OS_Order_Kitchen_History (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, Seq_No, "
+    u"Ord_Gb,  Svc_Cd, Prod_L1_Cd, Prod_L2_Cd, Prod_L3_Cd, Prod_Cd,  Qty, Unit_Price, Amt, Vat, "
+    u"Menu_Dc, Pos_No, Ord_Time,  Join_Pre_Tbl_No, Clr_Cd, Set_Menu_Seq, Kic_Send_Nm,  Kic_Cmd, "
+    u"Upd_Dt, Upd_EmpNo, Pay_Sw, Order_Seq,  Cost_Change, Point_Dc, Cust_Cd, MainPos_No, "
+    u"Time_Chk,  Code_Dc, Code_DcCd, Scale_G, Order_No, Code_Coupon,  Upd_EmpNo1, Wait_no, "
+    u"Balance_Dc, K_Reg_Dt, K_Upd_Dt) ";
+
+constexpr QStringView lineHistoryValues =
+    u" b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, b.Seq_No, b.Ord_Gb,  b.Svc_Cd, b.Prod_L1_Cd, "
+    u"b.Prod_L2_Cd, b.Prod_L3_Cd, b.Prod_Cd,  b.Qty, b.Unit_Price, b.Amt, b.Vat, b.Menu_Dc, "
+    u"b.Pos_No, b.Ord_Time,  b.Join_Pre_Tbl_No, b.Clr_Cd, b.Set_Menu_Seq, b.Kic_Send_Nm,  "
+    u"b.Kic_Cmd, b.Upd_Dt, b.Upd_EmpNo, b.Pay_Sw, b.Order_Seq,  b.Cost_Change, b.Point_Dc, "
+    u"b.Cust_Cd, b.MainPos_No, b.Time_Chk,  b.Code_Dc, b.Code_DcCd, b.Scale_G, b.Order_No, "
+    u"b.Code_Coupon,  b.Upd_EmpNo1, b.Wait_no, b.Balance_Dc, ";
+
+} // namespace
+
+QString lineFilter(ItemCode code, board::StoreKind store, QStringView prodCd,
+                   QStringView tblSalSeq) {
+    if (code == ItemCode::Delete)
+        return {};
+    if (store == board::StoreKind::Postpaid)
+        return u" And Prod_Cd = " + quoted(prodCd) + u" And Tbl_Sal_Seq = " + quoted(tblSalSeq) +
+               u" ";
+    return u" And Prod_Cd = " + quoted(prodCd) + u"  And Clr_Cd = '' ";
+}
+
+QString markLines(ItemCode code, QStringView salYmd, QStringView salSeq, QStringView lineFilter) {
+    return u" Update Os_Order Set  Bill_no = " + quoted(QString::number(static_cast<int>(code))) +
+           u" " + sale(salYmd, salSeq) + lineFilter;
+}
+
+QString closeOrder(QStringView salYmd, QStringView salSeq) {
+    return u" Update Os_Order_h Set  buff_sw = 2  Where Sal_Ymd = " + quoted(salYmd) + u" " +
+           u" And Sal_Seq = " + quoted(salSeq) + u" ";
+}
+
+QString completeLines(QStringView salYmd, QStringView salSeq) {
+    return u" Update Os_Order Set  Bill_no = " + QStringView(u"'4'") + u" " + sale(salYmd, salSeq);
+}
+
+QString stampLineHistory(QStringView salYmd, QStringView salSeq) {
+    return u" update OS_Order_Kitchen_History a  set K_Upd_Dt = " + db::sql::serverTimestamp +
+           u",  Send_Yn = 'N'  where a.sal_ymd = " + quoted(salYmd) + u" and a.sal_seq = " +
+           quoted(salSeq) +
+           u"  and exists ( select 1 from os_order b  where b.sal_ymd = a.sal_ymd and "
+           u"b.sal_seq = a.sal_seq  and b.tbl_sal_seq = a.tbl_sal_seq and b.pos_no = a.pos_no "
+           u" and trim(b.bill_no) <> '' ) ";
+}
+
+QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
+    return lineHistoryColumns + u" select " + quoted(db::sql::stationNameForWrite(station)) +
+           u", " + lineHistoryValues + db::sql::serverTimestamp +
+           u", ''  from os_order b  where b.sal_ymd = " + quoted(salYmd) + u" and b.sal_seq = " +
+           quoted(salSeq) +
+           u"  and ( trim(b.bill_no) = ''  or not exists ( select 1 from "
+           u"OS_Order_Kitchen_History a  where a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq "
+           u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no ) ) ";
+}
+
+QString mergeSetHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
+    return u" merge into OS_Order_Set_Kitchen_History a  using( select * from os_order_setitem  "
+           u"       where sal_ymd = " +
+           quoted(salYmd) + u" and sal_seq = " + quoted(salSeq) + u" ) b " +
+           u" on a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq " +
+           u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no " + u" and a.sal_ymd = " +
+           quoted(salYmd) + u" and a.sal_seq = " + quoted(salSeq) + u" " +
+           u" and a.prod_cd = b.prod_cd and a.prod_i_cd = b.prod_i_cd and a.join_pre_tbl_no = "
+           u"b.join_pre_tbl_no " +
+           u" when matched then " + u" update set " + u" K_Upd_Dt = " + db::sql::serverTimestamp +
+           u", " + u" Send_Yn = 'N' " + u" when not matched then " +
+           u" insert (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, " +
+           u" Tbl_No, Prod_Cd, Qty, Pos_No, Ord_Time, " +
+           u" Join_pre_tbl_no, Clr_cd, Kic_Send_Nm, Upd_Dt, Upd_empNo, " +
+           u" Pay_Sw, Order_Seq, Prod_Nm, Ord_Gb, " +
+           u" Prod_I_Cd, Seq_No, MainPos_No, Server_Flag, " + u" Unit_Price, Amt, Vat, Click_No, " +
+           u" K_Reg_Dt, K_Upd_Dt) " + u" Values ( " +
+           quoted(db::sql::stationNameForWrite(station)) + u", " +
+           u" b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, " +
+           u" b.Tbl_No, b.Prod_Cd, b.Qty, b.Pos_No, b.Ord_Time, " +
+           u" b.Join_pre_tbl_no, b.Clr_cd, b.Kic_Send_Nm, b.Upd_Dt, b.Upd_empNo, " +
+           u" b.Pay_Sw, b.Order_Seq, b.Prod_Nm, b.Ord_Gb, " +
+           u" b.Prod_I_Cd, b.Seq_No, b.MainPos_No, b.Server_Flag, " +
+           u" b.Unit_Price, b.Amt, b.Vat, b.Click_No, " + db::sql::serverTimestamp + u", '' ) ";
+}
+
+QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station) {
+    const QStringView payment =
+        store == board::StoreKind::Postpaid ? u" and pay_sw = '0' " : u" and pay_sw = '1' ";
+    return u" Select * From  (  select    prod_cd, kic_send_nm, sum(qty)qty, min(upd_dt)upd_dt  "
+           u"from os_order  where sal_ymd = " +
+           quoted(businessDate) + u" " + payment + u" and clr_cd = '' " +
+           u" and trim(bill_no) = '' " + u" and order_no > 0 " +
+           db::sql::stationFilter(u"Prod_Cd", station) + u" group by prod_cd, kic_send_nm " +
+           u" ) Where Qty > 0 " + u" order by qty desc, upd_dt asc ";
+}
+
+} // namespace orders::statements

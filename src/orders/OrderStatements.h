@@ -1,0 +1,39 @@
+#pragma once
+
+#include "board/StoreKind.h"
+
+#include <QString>
+#include <QStringView>
+
+// The statements of the kitchen's actions on an order, joined from their fixed pieces. Pure
+// functions: the tests compare them with their pieces and run them.
+namespace orders::statements {
+
+// What an item key marks on the lines of the order (os_order.bill_no).
+enum class ItemCode { Cancel = 1, Done = 2, Delete = 3 };
+
+// The lines an item action reaches: the touched product's lines of the touched batch in a
+// postpaid store, its normal lines (no return) in a prepaid store; every line for a delete.
+QString lineFilter(ItemCode code, board::StoreKind store, QStringView prodCd,
+                   QStringView tblSalSeq);
+// Marks the lines of the order that the filter leaves with the code.
+QString markLines(ItemCode code, QStringView salYmd, QStringView salSeq, QStringView lineFilter);
+// Closes the order for the kitchen (buff_sw 2): it leaves the board.
+QString closeOrder(QStringView salYmd, QStringView salSeq);
+// Marks every line of the order completed ('4').
+QString completeLines(QStringView salYmd, QStringView salSeq);
+
+// The kitchen history of a completed order's main lines, in two statements that give the rows
+// of the POS's merge on every server version: first the rows already there are stamped (a row
+// is stamped when a marked line of its batch exists), then every line without a row of its
+// batch, and every line still blank, is copied with the completion time. A merge whose source
+// lines match one history row several times is refused by newer servers; these never do that.
+QString stampLineHistory(QStringView salYmd, QStringView salSeq);
+QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station);
+// The kitchen history of the order's set-menu components (one merge).
+QString mergeSetHistory(QStringView salYmd, QStringView salSeq, QStringView station);
+
+// The totals of open items of the day for panel 6: per product, the portions still to make.
+QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);
+
+} // namespace orders::statements
