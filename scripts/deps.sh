@@ -11,6 +11,7 @@ packages=(
     libmspack-dev gcab binutils-mingw-w64-x86-64
     fonts-nanum fonts-nanum-coding
     xvfb xauth x11-utils xdotool imagemagick socat
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

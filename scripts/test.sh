@@ -7,5 +7,8 @@ bash scripts/deps.sh
 bash scripts/build.sh
 server=$(bash scripts/fbserver.sh start)
 export PLENVO_TEST_SERVER=$server
-cd build
-ctest --output-on-failure -j "$(nproc)"
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+# The fuzz targets (clang, build-fuzz/) once over their corpus in fuzz/corpus: every input that
+# once crashed a parser stays there.
+bash scripts/fuzz.sh --regression
