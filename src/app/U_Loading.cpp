@@ -2,9 +2,9 @@
 
 #include "platform/Artwork.h"
 #include "platform/Fonts.h"
+#include "platform/OnScreen.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -52,12 +52,7 @@ void TfmLoading::Timer1Timer() {
 void TfmLoading::present() {
     show();
     raise();
-    // The first paint reaches the screen only once the window system has exposed the window.
-    const QDeadlineTimer deadline(1000);
-    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    repaint();
-    QCoreApplication::processEvents();
+    platform::presentOnScreen(*this);
 }
 
 void TfmLoading::stepAside() {

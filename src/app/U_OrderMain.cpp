@@ -13,18 +13,21 @@
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
+#include "platform/OnScreen.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StationName.h"
 #include "platform/Widgets.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -276,7 +279,18 @@ void TfmOrderMain::showEvent(QShowEvent* event) {
     // Only the first showing starts the board; restoring a minimised window is not a start.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        FormShow();
+        // On a real screen the window is mapped only after this event: the board starts once
+        // it is painted there, so that a box of FormShow appears over the board and not over a
+        // black screen. Without a window system (offscreen) there is nothing to wait for.
+        if (QGuiApplication::platformName() == u"offscreen" ||
+            (windowHandle() && windowHandle()->isExposed())) {
+            FormShow();
+        } else {
+            QTimer::singleShot(0, this, [this] {
+                platform::presentOnScreen(*this);
+                FormShow();
+            });
+        }
     }
 }
 
