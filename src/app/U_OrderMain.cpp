@@ -177,6 +177,7 @@ void TfmOrderMain::buildControls() {
         connect(paging, &QPushButton::clicked, this,
                 [this, paging] { btnPreClick(paging->tag()); });
     btnTable = place(new platform::FlatButton(this), "btnTable", {722, 719, 136, 39});
+    connect(btnTable, &QPushButton::clicked, this, &TfmOrderMain::btnTableClick);
     btnFinish = place(new platform::FlatButton(this), "btnFinish", {873, 719, 136, 39});
     connect(btnFinish, &QPushButton::clicked, this, &TfmOrderMain::btnFinishClick);
 }

@@ -9,6 +9,7 @@
 #include "platform/U_IniInfo.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -251,4 +252,15 @@ private:
     std::shared_ptr<KitchenDevices> m_devices;
     QList<QByteArray> PrintQueue;
     bool m_printing = false;
+
+    // Table board (U_OrderMainTables.cpp).
+public:
+    // The table button: the table board when the station uses table tags, otherwise a notice.
+    void btnTableClick();
+    // Opens the one table board over the order board, or brings it up.
+    void ShowTableBoard();
+    [[nodiscard]] QWidget* tableBoard() const { return m_tableBoard; }
+
+private:
+    QPointer<QWidget> m_tableBoard;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "db/ResultSet.h"
+#include "tables/TableRules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// The table board's reads and writes, as pieces of work on the connection that return their
+// failure as the database's message.
+namespace tables {
+
+struct TableRow {
+    QString tblNo;
+    QString tblNm;
+};
+struct TableListRead {
+    QList<TableRow> tables;
+    std::optional<QString> error;
+};
+[[nodiscard]] TableListRead readTableList(db::Connection& connection);
+
+// Everything one refresh reads besides the database.
+struct TableRefreshRequest {
+    QString businessDate;
+    QString station;
+    int tableCount = 0;
+    int lineChars = 12;
+    int lineLimit = 6;
+};
+struct TableState {
+    bool occupied = false;
+    qint64 minutes = 0;
+    QString text;
+};
+struct TableRefreshResult {
+    // Tables 1..tableCount in position order.
+    QList<TableState> tables;
+    int usedCount = 0;
+    // At most eight numbers, oldest first; the waiting count shown is their number.
+    QStringList waiting;
+    std::optional<QString> error;
+};
+// One refresh: the open tags, each occupied table's items tag by tag, the waiting guests.
+// Commits whatever transaction is open first, so that it sees what the kiosk wrote.
+[[nodiscard]] TableRefreshResult readTableBoard(db::Connection& connection,
+                                                const TableRefreshRequest& request);
+
+// Runs one writing statement in a transaction of its own: committed, or rolled back and the
+// failure returned.
+[[nodiscard]] std::optional<QString> writeTableTag(db::Connection& connection, const QString& sql);
+
+struct TableOrdersRead {
+    db::ResultSet rows;
+    std::optional<QString> error;
+};
+[[nodiscard]] TableOrdersRead readTableOrders(db::Connection& connection,
+                                              const QString& businessDate, const QString& tblNo,
+                                              const QString& station);
+
+} // namespace tables

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The table board's message texts, shared by the windows and the tests.
+namespace tables::texts {
+
+inline constexpr QStringView notTableStore = u"Table Tag 사용매장이 아닙니다.";
+inline constexpr QStringView tableReadFailed = u"[ERROR] TableRead\r\n";
+inline constexpr QStringView tableInfoFailed = u"[ERROR] TableInfo\r\n";
+inline constexpr QStringView vacateFailed = u"[ERROR] DoubleClick \r\n";
+inline constexpr QStringView askVacate = u"[빈좌석] 처리 하시겠습니까?";
+inline constexpr QStringView waitFailed = u"[ERROR] WaitLabelDblClick\r\n";
+inline constexpr QStringView orderListFailed = u"[ERROR] TblOrderList \r\n";
+inline constexpr QStringView bandsFailed = u"[ERROR] LoadTimeBands\r\n";
+// "대기자 [ 12 ]" CR LF "삭제 처리 하시겠습니까?"
+inline QString askSeatWaiting(const QString& number) {
+    return QStringLiteral("대기자 [ ") + number + QStringLiteral(" ]\r\n삭제 처리 하시겠습니까?");
+}
+
+} // namespace tables::texts

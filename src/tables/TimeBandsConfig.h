@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tables/TableRules.h"
+
+#include <QString>
+
+#include <optional>
+
+class TIniInfo;
+
+// Option.ini [BRON_TIX]: the four elapsed-time bands, "Color0"+N (background, default 65535),
+// "Color1"+N (text, default 0) and "Time0"+N (minutes, default 0), all decimal integers.
+namespace tables {
+
+struct TimeBandsRead {
+    // The bands before a failing value are read; that band and those after keep what bands held.
+    TimeBands bands;
+    std::optional<QString> error;
+};
+// Reads band by band, each value converted strictly; stops at the first value that is not an
+// integer. The component points at Config.Ini again afterwards.
+[[nodiscard]] TimeBandsRead LoadTimeBands(TIniInfo& ini, const TimeBands& before = {});
+// Writes all twelve keys; false when the file could not be written.
+[[nodiscard]] bool SaveTimeBands(TIniInfo& ini, const TimeBands& bands);
+
+// The program-wide table that the board paints with.
+TimeBands& programTimeBands();
+
+} // namespace tables
