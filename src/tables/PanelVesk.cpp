@@ -268,8 +268,10 @@ void TLabelGradientVesk::paintEvent(QPaintEvent*) {
         const QRect measured = metrics.boundingRect(text, textFlags, m_caption);
         text.translate(0, layoutShift(height(), measured.bottom() + 1, m_layout));
     }
-    // No mnemonic flag: an ampersand is shown as it is.
-    painter.drawText(text, textFlags, m_caption);
+    // No mnemonic flag: an ampersand is shown as it is. CR LF ends a line once.
+    QString shown = m_caption;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    painter.drawText(text, textFlags, shown);
 }
 
 void TLabelGradientVesk::mousePressEvent(QMouseEvent* event) {

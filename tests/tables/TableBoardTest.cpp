@@ -176,6 +176,9 @@ TEST_F(TableBoardTest, RefreshPaintsBandsCountsAndTheFirstEightWaitingGuests) {
     EXPECT_EQ(b.bandCounts(), (std::array<int, 4>{1, 1, 0, 0}));
     EXPECT_EQ(b.waitSlot(1)->text(), u"100"_s);
     EXPECT_EQ(b.waitSlot(8)->text(), u"107"_s);
+    // PLENVO_TABLES_SHOTS=folder keeps a picture of the board for a look.
+    if (const QString shots = qEnvironmentVariable("PLENVO_TABLES_SHOTS"); !shots.isEmpty())
+        b.grab().save(shots + u"/table-board.png"_s);
 
     // A second refresh with nothing changed repaints no tile.
     int paints = 0;
@@ -274,6 +277,8 @@ TEST_F(TableBoardTest, OrderDetailListsLinesBeforeTheirComponents) {
     QStringList shown;
     modal = [&](QDialog& dialog) {
         dialog.show();
+        if (const QString shots = qEnvironmentVariable("PLENVO_TABLES_SHOTS"); !shots.isEmpty())
+            dialog.grab().save(shots + u"/table-orders.png"_s);
         auto* grid = dialog.findChild<QTableWidget*>(u"DBAdvGrid1"_s);
         for (int r = 0; r < grid->rowCount(); ++r)
             shown.append(grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text());
