@@ -196,13 +196,14 @@ void registerAll() {
         for (BoardMode mode : {BoardMode::Prepaid, BoardMode::Postpaid, BoardMode::CompletedView}) {
             for (Series series : {Series::Ours, Series::Original}) {
                 // The original completed-view list reads the day once per completed sale: a
-                // single refresh at 100,000 lines takes minutes with every index, and without
-                // the history's index it does not finish above 1,000 lines.
-                const bool slowOriginal = series == Series::Original &&
-                                          mode == BoardMode::CompletedView &&
-                                          (lines == 100000 || (keysOnly() && lines > 1000));
-                if (slowOriginal && keysOnly())
+                // single refresh at 100,000 lines can take minutes. Without the history's index
+                // (sal_ymd, sal_seq) every completed-view statement reads the whole history for
+                // each sale, so that mode runs only on the smallest day there.
+                const bool completed = mode == BoardMode::CompletedView;
+                if (completed && keysOnly() && lines > 1000)
                     continue;
+                const bool slowOriginal =
+                    series == Series::Original && completed && lines == 100000;
                 const std::string name =
                     std::string(modeName(mode)) + (series == Series::Ours ? "/ours" : "/original");
                 auto* bench =
@@ -228,8 +229,12 @@ int main(int argc, char** argv) {
     if (keysOnly())
         setSecondaryIndexes(connection(), false);
     benchmark::RunSpecifiedBenchmarks();
-    if (keysOnly())
-        setSecondaryIndexes(connection(), true);
+    if (keysOnly()) {
+        // On a connection of its own: a failed benchmark may have lost the shared one.
+        db::Connection restore;
+        restore.connect(app::posConnectionSettings(server()));
+        setSecondaryIndexes(restore, true);
+    }
     benchmark::Shutdown();
     return 0;
 }
