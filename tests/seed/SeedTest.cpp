@@ -71,6 +71,22 @@ TEST(Seed, WritesAConsistentBusinessDayOfTheRequestedSize) {
               QStringLiteral("0020"));
 }
 
+TEST(Seed, ManyWaitingSalesOnASmallDay) {
+    // Many short statements in a row once overran the server's limit on table references in
+    // one block.
+    db::Connection connection;
+    testdb::connectEmpty(connection);
+    seed::Options options;
+    options.businessDate = QStringLiteral("20240131");
+    options.lines = 600;
+    options.waitingSales = 120;
+    const seed::Summary summary = seed::seedBusinessDay(connection, options);
+    EXPECT_EQ(summary.waitingSales, 120);
+    EXPECT_EQ(count(connection, QStringLiteral("select count(*) from os_order_h where buff_sw = "
+                                               "'0'")),
+              120);
+}
+
 TEST(Seed, RefusesASizeOutOfRangeAndIsRepeatable) {
     db::Connection connection;
     testdb::connectEmpty(connection);

@@ -67,11 +67,13 @@ public:
         : m_connection(connection) {}
 
     void add(const QString& statement) {
-        // A statement text may hold 64 KB; Hangul takes two bytes each.
-        if (m_bytes + statement.size() * 2 > 48000)
+        // A statement text may hold 64 KB (Hangul takes two bytes each), and a block may name
+        // its tables at most 256 times in all: a statement can name two or three.
+        if (m_bytes + statement.size() * 2 > 48000 || m_statements >= 80)
             flush();
         m_block += statement + u";\n";
         m_bytes += statement.size() * 2 + 2;
+        ++m_statements;
     }
 
     void flush() {
@@ -80,12 +82,14 @@ public:
         m_connection.execute(u"execute block as begin\n" + m_block + u"end");
         m_block.clear();
         m_bytes = 0;
+        m_statements = 0;
     }
 
 private:
     db::Connection& m_connection;
     QString m_block;
     qsizetype m_bytes = 0;
+    int m_statements = 0;
 };
 
 QString values(std::initializer_list<QString> items) {
