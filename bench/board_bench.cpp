@@ -82,39 +82,57 @@ public:
     void play(const QString&) override {}
 };
 
-void refresh(benchmark::State& state) {
-    QTemporaryDir folder;
+// A program folder for a board: Config.Ini naming the server, the panel pictures.
+bool prepareFolder(const QTemporaryDir& folder, const QString& serverName) {
     QFile config(folder.filePath(QStringLiteral("Config.Ini")));
-    if (!config.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write Config.Ini");
-        return;
-    }
-    config.write("[SERVER]\r\nSERVERNAME=" + server().toLatin1() + "\r\nORDERTYPE=0\r\n");
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[SERVER]\r\nSERVERNAME=" + serverName.toLatin1() + "\r\nORDERTYPE=0\r\n");
     config.close();
     QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
                 folder.filePath(QStringLiteral("ImageLoad.dll")));
+    return true;
+}
 
+// A business day of the given size for the bench's station, swept of the former day's rows.
+void seedDay(int lines) {
+    db::Connection seeding;
+    seeding.connect(app::posConnectionSettings(server()));
+    seed::Options options;
+    options.businessDate = QStringLiteral("20240131");
+    options.lines = lines;
+    options.station = QString::fromLatin1(station);
+    seed::seedBusinessDay(seeding, options);
+    sweepGarbage(seeding);
+}
+
+// A board in the folder, with a sink that counts boxes and no sound.
+struct BenchBoard {
+    explicit BenchBoard(const QTemporaryDir& folder)
+        : board(app::MainWindowSeams{.programFolder = folder.path(),
+                                     .messages = &messages,
+                                     .runModal = {},
+                                     .stationName = QString::fromLatin1(station),
+                                     .soundPlayer = &sound}) {}
     CountingSink messages;
     SilentPlayer sound;
-    TfmOrderMain board(app::MainWindowSeams{.programFolder = folder.path(),
-                                            .messages = &messages,
-                                            .runModal = {},
-                                            .stationName = QString::fromLatin1(station),
-                                            .soundPlayer = &sound});
+    TfmOrderMain board;
+};
+
+void refresh(benchmark::State& state) {
+    QTemporaryDir folder;
+    if (!prepareFolder(folder, server())) {
+        state.SkipWithError("cannot write Config.Ini");
+        return;
+    }
+    BenchBoard bench(folder);
+    TfmOrderMain& board = bench.board;
+    CountingSink& messages = bench.messages;
     if (!board.FormCreate()) {
         state.SkipWithError("the board did not start");
         return;
     }
-    seed::Options options;
-    options.businessDate = QStringLiteral("20240131");
-    options.lines = static_cast<int>(state.range(0));
-    options.station = QString::fromLatin1(station);
-    {
-        db::Connection seeding;
-        seeding.connect(app::posConnectionSettings(server()));
-        seed::seedBusinessDay(seeding, options);
-        sweepGarbage(seeding);
-    }
+    seedDay(static_cast<int>(state.range(0)));
     board.show();         // reads the business day
     board.btnStopClick(); // no ticks of its own in between the measured refreshes
     messages.boxes = 0;
@@ -177,33 +195,13 @@ void recovery(benchmark::State& state) {
     QTemporaryDir folder;
     const quint16 serverPort = server().section(u'/', 1).toUShort();
     TcpRelay relay(QStringLiteral("127.0.0.1"), serverPort);
-    QFile config(folder.filePath(QStringLiteral("Config.Ini")));
-    if (!config.open(QIODevice::WriteOnly)) {
+    if (!prepareFolder(folder, u"127.0.0.1/" + QString::number(relay.port()))) {
         state.SkipWithError("cannot write Config.Ini");
         return;
     }
-    config.write("[SERVER]\r\nSERVERNAME=127.0.0.1/" + QByteArray::number(relay.port()) +
-                 "\r\nORDERTYPE=0\r\n");
-    config.close();
-    QFile::copy(QStringLiteral(PLENVO_SKIN_LIBRARY),
-                folder.filePath(QStringLiteral("ImageLoad.dll")));
-    {
-        db::Connection seeding;
-        seeding.connect(app::posConnectionSettings(server()));
-        seed::Options options;
-        options.businessDate = QStringLiteral("20240131");
-        options.lines = 300;
-        options.station = QString::fromLatin1(station);
-        seed::seedBusinessDay(seeding, options);
-        sweepGarbage(seeding);
-    }
-    CountingSink messages;
-    SilentPlayer sound;
-    TfmOrderMain board(app::MainWindowSeams{.programFolder = folder.path(),
-                                            .messages = &messages,
-                                            .runModal = {},
-                                            .stationName = QString::fromLatin1(station),
-                                            .soundPlayer = &sound});
+    seedDay(300);
+    BenchBoard bench(folder);
+    TfmOrderMain& board = bench.board;
     if (!board.FormCreate()) {
         state.SkipWithError("the board did not start");
         return;

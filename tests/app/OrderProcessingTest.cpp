@@ -6,6 +6,7 @@
 
 #include "PosRows.h"
 #include "QtPrinters.h"
+#include "RefusingTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -112,15 +113,11 @@ TEST_F(OrderProcessingTest, AFailedActionSaysSoWritesNothingAndKeepsTheSelection
     addSale(1);
     startBoard();
     refresh();
-    pos.execute(u"create exception plenvo_test_refused 'refused'"_s);
-    pos.execute(u"create trigger plenvo_test_refuse for os_order_h before update as begin "
-                "exception plenvo_test_refused; end"_s);
-    pos.commit();
-    touch(1, 0);
-    panel(1).btnDelete->click();
-    pos.execute(u"drop trigger plenvo_test_refuse"_s);
-    pos.execute(u"drop exception plenvo_test_refused"_s);
-    pos.commit();
+    {
+        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
+        touch(1, 0);
+        panel(1).btnDelete->click();
+    }
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] 삭제 "_s));
     EXPECT_EQ(marks(1), (QStringList{u"001:"_s, u"002:"_s}));

@@ -5,6 +5,7 @@
 
 #include "PosRows.h"
 #include "QtPrinters.h"
+#include "RefusingTrigger.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -142,14 +143,11 @@ TEST_F(OrderActionsTest, ItemKeysMarkTheLinesTheirStoreKindReaches) {
 TEST_F(OrderActionsTest, ADeleteThatFailsHalfwayWritesNothing) {
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
     line(u"001"_s, u"K1"_s);
-    pos.execute(u"create exception plenvo_test_refused 'refused'"_s);
-    pos.execute(u"create trigger plenvo_test_refuse for os_order_h before update as begin "
-                "exception plenvo_test_refused; end"_s);
-    pos.commit();
-    const std::optional<QString> error = act(ItemCode::Delete, StoreKind::Prepaid, u"K1"_s);
-    pos.execute(u"drop trigger plenvo_test_refuse"_s);
-    pos.execute(u"drop exception plenvo_test_refused"_s);
-    pos.commit();
+    std::optional<QString> error;
+    {
+        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
+        error = act(ItemCode::Delete, StoreKind::Prepaid, u"K1"_s);
+    }
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(u"refused"_s)) << error->toStdString();
     EXPECT_EQ(marks(), QStringList{u"001:"_s});
@@ -234,15 +232,11 @@ TEST_F(OrderActionsTest, ASecondCompletionKeepsEveryHistoryRowAsThePosMergeWould
 TEST_F(OrderActionsTest, AFailingHistoryIsReportedAndTheOrderIsCompletedAllTheSame) {
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
     line(u"001"_s, u"K1"_s);
-    pos.execute(u"create exception plenvo_test_refused 'no history'"_s);
-    pos.execute(u"create trigger plenvo_test_refuse for os_order_kitchen_history before insert as "
-                "begin exception plenvo_test_refused; end"_s);
-    pos.commit();
-    const orders::CompletionResult result =
-        orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
-    pos.execute(u"drop trigger plenvo_test_refuse"_s);
-    pos.execute(u"drop exception plenvo_test_refused"_s);
-    pos.commit();
+    orders::CompletionResult result;
+    {
+        const RefusingTrigger refused(pos, u"os_order_kitchen_history"_s, u"before insert"_s);
+        result = orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
+    }
     ASSERT_TRUE(result.historyError.has_value());
     EXPECT_EQ(result.error, std::nullopt);
     EXPECT_EQ(marks(), QStringList{u"001:4"_s});
@@ -252,15 +246,11 @@ TEST_F(OrderActionsTest, AFailingHistoryIsReportedAndTheOrderIsCompletedAllTheSa
 TEST_F(OrderActionsTest, ACompletionThatFailsLaterWritesNothing) {
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
     line(u"001"_s, u"K1"_s);
-    pos.execute(u"create exception plenvo_test_refused 'refused'"_s);
-    pos.execute(u"create trigger plenvo_test_refuse for os_order_h before update as begin "
-                "exception plenvo_test_refused; end"_s);
-    pos.commit();
-    const orders::CompletionResult result =
-        orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
-    pos.execute(u"drop trigger plenvo_test_refuse"_s);
-    pos.execute(u"drop exception plenvo_test_refused"_s);
-    pos.commit();
+    orders::CompletionResult result;
+    {
+        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
+        result = orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
+    }
     ASSERT_TRUE(result.error.has_value());
     EXPECT_EQ(marks(), QStringList{u"001:"_s});
     EXPECT_EQ(buffSw(), u"0"_s);
