@@ -303,6 +303,10 @@ void Connection::reconnectIfLost() {
 void Connection::disconnect() noexcept {
     d->settings.reset();
     d->lost = false;
+    // Nothing to end: no call into the client library (the window thread prepares fresh
+    // connections this way, and must not wait on the library's locks).
+    if (!d->transaction && !d->attachment)
+        return;
     Status status;
     if (d->transaction) {
         d->transaction->rollback(status.ptr());
