@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format
+    cmake ninja-build g++ pkg-config clang-format dpkg-dev
     qt6-base-dev qt6-svg-dev qt6-serialport-dev qt6-multimedia-dev qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     firebird3.0-server firebird3.0-utils firebird-dev libfbclient2

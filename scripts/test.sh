@@ -9,6 +9,10 @@ server=$(bash scripts/fbserver.sh start)
 export PLENVO_TEST_SERVER=$server
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
+# The Debian package: built, installed with dpkg, the installed board started on a virtual
+# display, removed and installed again (scripts/package-test.sh; needs root).
+bash scripts/package-test.sh
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), run
 # after the normal run, never beside it: the database tests of both share the server. Any report
 # fails its test; the only suppressions are the third-party leaks in scripts/lsan-suppressions.txt.

@@ -1,3 +1,4 @@
+#include "app/DisplayScale.h"
 #include "app/U_Loading.h"
 #include "app/U_OrderMain.h"
 #include "db/Worker.h"
@@ -6,17 +7,70 @@
 #include "platform/MessageSink.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
+#include "platform/U_IniInfo.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QThread>
 
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The board is drawn for 1024 x 768. On a larger screen the whole program grows with Qt's own
+// scaling, text and dialogs included; its factor has to be known before the application object
+// exists, and the screen only after. So the program starts itself once more with the factor
+// set. A factor the user set in the environment is left as it is.
+void growToScreen(char* argv[]) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    TIniInfo ini(QCoreApplication::applicationDirPath());
+    const double factor =
+        app::displayScaleFactor(app::readDisplayScale(ini), screen ? screen->size() : QSize());
+    if (factor == 1.0)
+        return;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 8));
+    // The new start gets none of this one's connections (the window system's among them).
+    for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+        if (const int fd = entry.toInt(); fd > 2)
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    execv("/proc/self/exe", argv);
+    // Not started again: the board runs at its design size.
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
+// Black around a board that does not fill the screen, so that nothing of a desktop shows
+// beside it; always below the board and its boxes, and never takes a click's focus.
+std::unique_ptr<QWidget> blackBesideBoard() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || (screen->size().width() <= app::boardDesignSize.width() &&
+                    screen->size().height() <= app::boardDesignSize.height()))
+        return nullptr;
+    auto backdrop =
+        std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                                               Qt::WindowDoesNotAcceptFocus);
+    backdrop->setObjectName(QStringLiteral("Backdrop"));
+    backdrop->setStyleSheet(QStringLiteral("background: black;"));
+    backdrop->setGeometry(screen->geometry());
+    backdrop->show();
+    return backdrop;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    growToScreen(argv);
+
     // A second copy ends at once, before anything is set up or shown, and leaves the running
     // one alone.
     auto instance = std::make_unique<const platform::SingleInstance>(
@@ -24,7 +78,6 @@ int main(int argc, char* argv[]) {
     if (!instance->isFirst())
         return 0;
 
-    QApplication app(argc, argv);
     // Without the code page every text to and from the POS would be lost on the way.
     if (!platform::cp949::isAvailable()) {
         platform::QtMessageSink().error(platform::cp949::unavailableMessage.toString());
@@ -36,6 +89,7 @@ int main(int argc, char* argv[]) {
 
     // The splash stays up, painted, while the main window runs its start-up steps; every
     // dialog or box that a step opens sends it aside while it is up.
+    const std::unique_ptr<QWidget> backdrop = blackBesideBoard();
     auto splash = std::make_unique<TfmLoading>();
     const QPointer<TfmLoading> splashWindow(splash.get());
     splash->present();

@@ -1,5 +1,6 @@
 #include "platform/Artwork.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -19,10 +20,14 @@ QPixmap render(QStringView resource) {
     QSvgRenderer renderer(resource.toString());
     if (!renderer.isValid())
         return {};
-    QPixmap pixmap(renderer.defaultSize());
+    // Drawn at the screen's pixel density, so that a board scaled up to a larger screen stays
+    // sharp; at the design size this is the picture's own size.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(renderer.defaultSize() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
-    renderer.render(&painter);
+    renderer.render(&painter, QRectF(QPointF(0, 0), renderer.defaultSize()));
     return pixmap;
 }
 

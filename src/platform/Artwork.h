@@ -12,7 +12,8 @@ inline constexpr QStringView panelBase = u":/artwork/panel-base.svg";
 inline constexpr QStringView optionsBackground = u":/artwork/options-background.svg";
 inline constexpr QStringView printSetting = u":/artwork/print-setting.svg";
 
-// The picture at its own size; an empty pixmap when it cannot be read.
+// The picture at its own size (in device-independent pixels); an empty pixmap when it cannot
+// be read.
 QPixmap render(QStringView resource);
 
 } // namespace platform::artwork
