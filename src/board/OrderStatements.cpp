@@ -9,11 +9,6 @@ namespace {
 using db::sql::quoted;
 
 // The long heads of the statements, as the POS's kitchen queries have always read.
-constexpr QStringView completedListHead =
-    u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt,        (select max(k_reg_dt) from "
-    u"OS_Order_Kitchen_History c where c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq)k_reg_dt,   "
-    u"     (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = a.sal_ymd "
-    u"and d.sal_seq = a.sal_seq)bill_no, ";
 constexpr QStringView completedLinesHead =
     u" select    case when ord_gb = 'S' then '(S)' || Kic_send_nm         when ord_gb = 'T' then "
     u"'(T)' || Kic_send_nm         when ord_gb = 'Z' then '(S)(T)' || Kic_send_nm         else "
@@ -97,6 +92,52 @@ QString onBusinessDate(QStringView businessDate) {
     return u" where a.sal_ymd = " + quoted(businessDate) + u" ";
 }
 
+// The kiosk's table tags have no key by sale: finding a sale's tags reads the day's tags. The
+// name is therefore looked up for the rows of the page only, after the list is cut to it; the
+// page keeps its order (the same keys once more over its few rows).
+QString withTagNames(BoardMode mode, const QString& page) {
+    const QStringView columns = mode == BoardMode::Prepaid
+                                    ? u" p.sal_ymd, p.sal_seq, p.upd_dt, p.bill_no, "
+                                    : u" p.sal_ymd, p.sal_seq, p.tbl_no, p.upd_dt, p.upd_dt1, ";
+    const QStringView order = mode == BoardMode::Prepaid ? u" order by p.upd_dt, p.sal_seq "
+                                                         : u" order by p.upd_dt1, p.sal_seq ";
+    return u" select " + columns +
+           u" (select max(tbl_nm)tbl_nm from os_table_tag c where c.sal_ymd = p.sal_ymd and "
+           u"c.sal_seq = p.sal_seq)tbl_nm from (" +
+           page + u") p " + order;
+}
+
+// The day's finished sales, latest completion first. No key orders the kitchen history by its
+// completion time, so the history of the day is read once, grouped by sale (a finished sale
+// without history, deleted in the kitchen, counts with no time), and sorted. Each sale of that
+// sorted stream is then looked up by its key (header, table) and tested with the station's
+// lines until the page is full: the per-sale work stops at the page, and the receipt and the
+// table tag are read for the rows shown only. The joins are left joins so that the sorted
+// stream stays the outer one and its order is the order of the rows; the conditions on the
+// header and the table then keep what an inner join keeps.
+QString completedList(QStringView businessDate, QStringView station, bool useTableTag,
+                      const QString& window) {
+    const QString date = quoted(businessDate);
+    return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
+           u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
+           u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
+           tableNamePiece(BoardMode::CompletedView, useTableTag) +
+           u" from (select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
+           u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
+           date +
+           u" union all "
+           u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
+           date +
+           u" and h.buff_sw = '2' ) s "
+           u" group by s.sal_seq order by k_reg_dt desc, sal_seq) k "
+           u" left join os_order_h a on a.sal_ymd = " +
+           date +
+           u" and a.sal_seq = k.sal_seq "
+           u" left join ti_master b on b.tbl_no = a.tbl_no "
+           u" where a.buff_sw = '2' and b.tbl_no is not null " +
+           stationSaleFilter(station) + window;
+}
+
 } // namespace
 
 QString stationSaleFilter(QStringView station) {
@@ -119,22 +160,26 @@ QString tableNamePiece(BoardMode mode, bool useTableTag) {
 
 QString orderList(BoardMode mode, QStringView businessDate, QStringView station, bool useTableTag,
                   int firstRow, int lastRow) {
-    const QString tableName = tableNamePiece(mode, useTableTag);
     const QString window = db::sql::rowsWindow(firstRow, lastRow);
     switch (mode) {
     case BoardMode::CompletedView:
-        return completedListHead + tableName + u" from os_order_h a, ti_master b " +
-               onBusinessDate(businessDate) + u" and a.buff_sw = '2' " +
-               u" and a.tbl_no = b.tbl_no " + stationSaleFilter(station) +
-               u" order by k_reg_dt desc, a.sal_seq " + window;
+        return completedList(businessDate, station, useTableTag, window);
     case BoardMode::Postpaid:
-        return postpaidListHead + tableName + u" from os_order_h a, ti_master b " +
-               onBusinessDate(businessDate) + u" and a.pay_sw = '0' " + u" and a.buff_sw = '0' " +
-               u" and a.tbl_no = b.tbl_no " + u" and a.server_flag > 0 " +
-               stationSaleFilter(station) + u" order by upd_dt1, a.sal_seq " + window;
+        if (useTableTag)
+            return withTagNames(mode,
+                                orderList(mode, businessDate, station, false, firstRow, lastRow));
+        return postpaidListHead + tableNamePiece(mode, false) +
+               u" from os_order_h a, ti_master b " + onBusinessDate(businessDate) +
+               u" and a.pay_sw = '0' " + u" and a.buff_sw = '0' " + u" and a.tbl_no = b.tbl_no " +
+               u" and a.server_flag > 0 " + stationSaleFilter(station) +
+               u" order by upd_dt1, a.sal_seq " + window;
     case BoardMode::Prepaid:
-        return prepaidListHead + tableName + paidSales(businessDate) + stationSaleFilter(station) +
-               paidOrderGrouping + u" order by upd_dt, a.sal_seq " + window;
+        if (useTableTag)
+            return withTagNames(mode,
+                                orderList(mode, businessDate, station, false, firstRow, lastRow));
+        return prepaidListHead + tableNamePiece(mode, false) + paidSales(businessDate) +
+               stationSaleFilter(station) + paidOrderGrouping + u" order by upd_dt, a.sal_seq " +
+               window;
     }
     return {};
 }

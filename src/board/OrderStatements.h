@@ -7,11 +7,14 @@
 // tests compare them with the pieces and run them on the POS schema.
 //
 // The board and every other station run these once a second against the POS server, all day:
-// their cost follows the orders waiting and the page shown, not the size of the day. The order
-// lists and the new-order count start from the sale headers of the day in the state asked for
-// and find the station's lines of each sale through the line table's key; the check and line
-// statements read one sale through its key. tests/board/StatementEquivalenceTest.cpp runs each
-// list beside the board's original text on seeded days and compares the rows.
+// their cost follows the orders waiting and the page shown, not the size of the day, as far as
+// the POS's keys allow. The waiting lists and the new-order count start from the sale headers
+// of the day in the state asked for and find the station's lines of each sale through the line
+// table's key; the completed list reads the day's kitchen history once, grouped by sale, and
+// tests sales only until its page is full; a table tag's name is read for the rows of the page
+// only. The check and line statements read one sale through its key.
+// tests/board/StatementEquivalenceTest.cpp runs each list beside the board's original text on
+// seeded days and compares the rows.
 namespace board {
 
 // What the panels show: the completed orders, or the waiting orders of a postpaid or a prepaid

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 // The board's order lists and new-order count against their original text: both run on the
 // same business day and must return the same rows in the same order, on the first and second
@@ -274,7 +275,8 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
         if (n % 4 != 0)
             posrows::addHistory(pos, food, kitchen, at(n % 3 == 0 ? 59 : n));
     }
-    // A sale whose key begins with a blank, and a table tag.
+    // A sale whose key begins with a blank, and table tags: one on a prepaid sale, two (one
+    // closed) on a postpaid and on a finished sale; the list shows the greatest name.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = u" 00001"_s, .updDt = at(30)}, u" R1"_s);
     posrows::addLine(pos, {.salYmd = day,
                            .salSeq = u" 00001"_s,
@@ -283,6 +285,14 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
                            .name = u" 김치찌개"_s});
     db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, tbl_nm) "
                           "values ('20261212', '0017', '000001', '0003', '창가 3')"_s);
+    for (const auto& [waitNo, salSeq, name, vacancy] :
+         {std::tuple{u"0018"_s, seq(22), u"창가 1"_s, u"N"_s},
+          std::tuple{u"0019"_s, seq(22), u"홀 2"_s, u"Y"_s},
+          std::tuple{u"0020"_s, seq(42), u"홀 1"_s, u"Y"_s},
+          std::tuple{u"0021"_s, seq(42), u"룸 1"_s, u"Y"_s}})
+        db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_nm, "
+                              u"vacancy) values ('20261212', '%1', '%2', '%3', '%4')"_s.arg(
+                                  waitNo, salSeq, name, vacancy));
 
     EXPECT_GT(expectSameLists(kitchen), 20);
     expectSameLists(u"NO-EXCLUSIONS"_s);
