@@ -14,6 +14,15 @@ inline constexpr QStringView askVacate = u"[빈좌석] 처리 하시겠습니까
 inline constexpr QStringView waitFailed = u"[ERROR] WaitLabelDblClick\r\n";
 inline constexpr QStringView orderListFailed = u"[ERROR] TblOrderList \r\n";
 inline constexpr QStringView bandsFailed = u"[ERROR] LoadTimeBands\r\n";
+// The table setup, the renaming dialog and the elapsed-time colour settings.
+inline constexpr QStringView checkTableCount = u"테이블 수량을 확인해 주세요.";
+inline constexpr QStringView tablesSaved = u"저장되었습니다.";
+inline constexpr QStringView tableSettingAddFailed = u"[ERROR] TableSettingAdd\r\n";
+inline constexpr QStringView tablesRenamed = u"처리되었습니다.";
+inline constexpr QStringView tableDeleted = u"삭제 처리되었습니다.";
+inline constexpr QStringView tableNameListFailed = u"[ERROR] TblNameList \r\n";
+inline constexpr QStringView bandsApplied = u"적용되었습니다.";
+inline constexpr QStringView bandsSaveFailed = u"[ERROR] btnTimeOkClick\r\n";
 // "대기자 [ 12 ]" CR LF "삭제 처리 하시겠습니까?"
 inline QString askSeatWaiting(const QString& number) {
     return QStringLiteral("대기자 [ ") + number + QStringLiteral(" ]\r\n삭제 처리 하시겠습니까?");

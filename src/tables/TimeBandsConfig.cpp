@@ -2,6 +2,8 @@
 
 #include "platform/U_IniInfo.h"
 
+#include <utility>
+
 namespace tables {
 
 namespace {
@@ -22,9 +24,9 @@ std::optional<qint64> strictInteger(const QString& text) {
 
 TimeBandsRead LoadTimeBands(TIniInfo& ini, const TimeBands& before) {
     IniFileSwitch file(ini, optionIni);
-    TimeBandsRead read{before, std::nullopt};
+    TimeBandsRead read{before, 0, std::nullopt};
     for (int n = 1; n <= 4; ++n) {
-        TimeBand& band = read.bands[static_cast<std::size_t>(n - 1)];
+        TimeBand band;
         const QString keys[3] = {QStringLiteral("Color0%1").arg(n),
                                  QStringLiteral("Color1%1").arg(n),
                                  QStringLiteral("Time0%1").arg(n)};
@@ -44,24 +46,27 @@ TimeBandsRead LoadTimeBands(TIniInfo& ini, const TimeBands& before) {
             else
                 band.minutes = static_cast<int>(*value);
         }
+        read.bands[static_cast<std::size_t>(n - 1)] = band;
+        read.bandsRead = n;
     }
     return read;
 }
 
-bool SaveTimeBands(TIniInfo& ini, const TimeBands& bands) {
+std::optional<QString> SaveTimeBands(TIniInfo& ini, const TimeBands& bands) {
     IniFileSwitch file(ini, optionIni);
-    bool written = true;
     for (int n = 1; n <= 4; ++n) {
         const TimeBand& band = bands[static_cast<std::size_t>(n - 1)];
-        written = ini.WriteString(section, QStringLiteral("Color0%1").arg(n),
-                                  QString::number(band.backColor)) &&
-                  ini.WriteString(section, QStringLiteral("Color1%1").arg(n),
-                                  QString::number(band.textColor)) &&
-                  ini.WriteString(section, QStringLiteral("Time0%1").arg(n),
-                                  QString::number(band.minutes)) &&
-                  written;
+        const std::pair<QString, qint64> values[3] = {
+            {QStringLiteral("Color0%1").arg(n), band.backColor},
+            {QStringLiteral("Color1%1").arg(n), band.textColor},
+            {QStringLiteral("Time0%1").arg(n), band.minutes}};
+        for (const auto& [key, value] : values) {
+            if (!ini.WriteString(section, key, QString::number(value)))
+                return QStringLiteral("%1 could not be written (%2)")
+                    .arg(ini.homeFolder() + u'/' + optionIni, key);
+        }
     }
-    return written;
+    return std::nullopt;
 }
 
 TimeBands& programTimeBands() {

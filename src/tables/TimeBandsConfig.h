@@ -15,13 +15,15 @@ namespace tables {
 struct TimeBandsRead {
     // The bands before a failing value are read; that band and those after keep what bands held.
     TimeBands bands;
+    int bandsRead = 4; // bands 1..bandsRead were read whole
     std::optional<QString> error;
 };
 // Reads band by band, each value converted strictly; stops at the first value that is not an
 // integer. The component points at Config.Ini again afterwards.
 [[nodiscard]] TimeBandsRead LoadTimeBands(TIniInfo& ini, const TimeBands& before = {});
-// Writes all twelve keys; false when the file could not be written.
-[[nodiscard]] bool SaveTimeBands(TIniInfo& ini, const TimeBands& bands);
+// Writes all twelve keys band by band; stops at the first key that cannot be written and
+// returns why (the keys before it keep their new values).
+[[nodiscard]] std::optional<QString> SaveTimeBands(TIniInfo& ini, const TimeBands& bands);
 
 // The program-wide table that the board paints with.
 TimeBands& programTimeBands();

@@ -11,11 +11,15 @@
 #include "tables/TableTexts.h"
 #include "tables/TimeBandsConfig.h"
 #include "tables/U_TableOrderView.h"
+#include "tables/U_TableSetup.h"
+#include "tables/U_TblChange.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,6 +103,7 @@ void TfmTableInfo::buildControls() {
     connect(btnPrev, &QPushButton::clicked, this, &TfmTableInfo::btnPrevClick);
     connect(btnNext, &QPushButton::clicked, this, &TfmTableInfo::btnNextClick);
     connect(btnClose, &QPushButton::clicked, this, &TfmTableInfo::btnCloseClick);
+    connect(btnTblSetting, &QPushButton::clicked, this, &TfmTableInfo::btnTblSettingClick);
 
     btnMinimizeImage = new platform::ClickableLabel(this);
     btnMinimizeImage->setObjectName(QStringLiteral("btnMinimizeImage"));
@@ -168,6 +173,12 @@ void TfmTableInfo::buildControls() {
 
     edFocus = new QLineEdit(this);
     edFocus->setObjectName(QStringLiteral("edFocus"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* tableName = PopupMenu1->addAction(QStringLiteral("테이블 명칭 변경"));
+    tableName->setObjectName(QStringLiteral("TableName"));
+    connect(tableName, &QAction::triggered, this, &TfmTableInfo::TableNameClick);
 }
 
 QLabel* TfmTableInfo::countLabel(int index) const {
@@ -317,7 +328,8 @@ void TfmTableInfo::TableInfo() {
                                  }
                                  if (generation == self->m_generation)
                                      self->applyRefresh(*answer);
-                                 if (self->DialogBusy != 2 && self->isVisible())
+                                 if (self->DialogBusy != 2 && !self->m_settingsOpen &&
+                                     self->isVisible())
                                      self->Timer1->start();
                              });
 }
@@ -471,5 +483,46 @@ void TfmTableInfo::WaitLabelDblClick(int slot) {
         answer ? *answer : std::optional<QString>(db::noAnswerMessage.toString());
     if (error)
         m_seams.messages->error(texts::waitFailed + error->trimmed());
+    Timer1->start();
+}
+
+void TfmTableInfo::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button also pressed a tile: that press is no long press.
+    TileMouseUp();
+    PopupMenu1->exec(event->globalPos());
+}
+
+TableDialogSeams TfmTableInfo::dialogSeams() const {
+    return TableDialogSeams{m_seams.connection, m_seams.messages, m_seams.mainConfig,
+                            m_seams.runModal};
+}
+
+void TfmTableInfo::btnTblSettingClick() {
+    Timer1->stop();
+    m_settingsOpen = true;
+    {
+        TfmTableSetup dialog(dialogSeams(), TableCount, this);
+        m_seams.runModal(dialog);
+    }
+    m_settingsOpen = false;
+    LoadTimeBands();
+    TableRead();
+    Timer1->start();
+}
+
+void TfmTableInfo::TableNameClick() {
+    Timer1->stop();
+    m_settingsOpen = true;
+    bool saved = false;
+    {
+        TfmTblChange dialog(dialogSeams(), this);
+        m_seams.runModal(dialog);
+        saved = dialog.result() == QDialog::Accepted;
+    }
+    m_settingsOpen = false;
+    if (saved) {
+        LoadTimeBands();
+        TableRead();
+    }
     Timer1->start();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tables/TableBoardData.h"
+#include "tables/TableDialogSeams.h"
 #include "tables/TableRules.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 class QTimer;
 class TIniInfo;
@@ -61,6 +63,10 @@ public:
     void VacateTable(const QString& table);
     void ShowTableOrders(const QString& table);
     void WaitLabelDblClick(int slot);
+    // The settings button: the table setup, then the tiles and bands anew.
+    void btnTblSettingClick();
+    // The context menu's "테이블 명칭 변경": the renaming dialog; the tiles anew after a save.
+    void TableNameClick();
 
     [[nodiscard]] QList<tables::TPanelVesk*> tiles() const;
     [[nodiscard]] tables::TPanelVesk* tile(int position) const;
@@ -78,6 +84,7 @@ public:
     [[nodiscard]] const QString& pressedTable() const { return PressedTable; }
     [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
     [[nodiscard]] QScrollArea* scrollBox() const { return ScrollBox1; }
+    [[nodiscard]] QMenu* popupMenu() const { return PopupMenu1; }
 
     // The tile handlers (public so that tests can press a tile as a finger does).
     void TileMouseDown(tables::TPanelVesk* tile);
@@ -87,12 +94,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildControls();
     void ClearTiles();
     void TableInfo();
     void applyRefresh(const tables::TableRefreshResult& result);
+    [[nodiscard]] TableDialogSeams dialogSeams() const;
 
     TableBoardSeams m_seams;
     tables::TableGeometry m_geometry;
@@ -106,6 +115,7 @@ private:
     bool m_shown = false;
     bool m_refreshPending = false;
     bool m_refreshFailing = false;
+    bool m_settingsOpen = false; // the setup or renaming dialog is open: no refresh
     quint64 m_generation = 0;
 
     QLabel* lbTitle;
@@ -127,6 +137,7 @@ private:
     std::array<QLabel*, 4> edTimeMinutes{};
     std::array<QLabel*, tables::waitingSlots> m_waitSlots{};
     QLineEdit* edFocus;
+    QMenu* PopupMenu1;
     QTimer* Timer1;
     QTimer* Timer2;
     QTimer* Timer3;

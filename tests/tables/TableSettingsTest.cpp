@@ -53,13 +53,14 @@ TEST(TableSettings, BandsReadStrictlyAndStopAtTheFirstBadValue) {
     const TimeBandsRead read = LoadTimeBands(ini, before);
     ASSERT_TRUE(read.error);
     EXPECT_EQ(read.bands[0], (TimeBand{255, 1, 10}));
-    EXPECT_EQ(read.bands[1], (TimeBand{7, 0, 2})); // read up to the bad minutes
+    EXPECT_EQ(read.bandsRead, 1);
+    EXPECT_EQ(read.bands[1], before[1]); // a band is taken whole or not at all
     EXPECT_EQ(read.bands[2], before[2]);
     EXPECT_EQ(ini.fileName(), QStringLiteral("Config.Ini"));
 
     TimeBands saved = before;
     saved[1].minutes = 30;
-    ASSERT_TRUE(SaveTimeBands(ini, saved));
+    ASSERT_FALSE(SaveTimeBands(ini, saved));
     EXPECT_EQ(LoadTimeBands(ini).bands, saved);
 }
 
