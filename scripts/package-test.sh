@@ -75,7 +75,9 @@ wait_for_board() {
     done
     fail "the installed board did not show on the screen ($1)"
 }
-# run_board WxH NAME: the installed board on a screen of that size; its picture as NAME.png.
+# run_board WxH NAME [X Y]: the installed board on a screen of that size; its picture as
+# NAME.png; with X Y (the options key on that screen), the options window opened too and the
+# number of windows exactly where the board is in $covering.
 run_board() {
     start_display "$1"
     TMPDIR=$out/tmp "$folder/plenvo" >"$out/$2.log" 2>&1 &
@@ -86,6 +88,13 @@ run_board() {
     kill -0 "$board" 2>/dev/null || fail "the installed board ended on its own ($1)"
     geometry=$(board_window)
     convert "xwd:$out/screen/Xvfb_screen0" "$out/$2.png"
+    # The options window (as large as the board) opened by its key: it must cover the board.
+    if [[ -n ${3:-} ]]; then
+        xdotool mousemove $3 click 1
+        sleep 2
+        convert "xwd:$out/screen/Xvfb_screen0" "$out/$2-options.png"
+        covering=$(xwininfo -root -children | grep -c " ${geometry%%+*}+${geometry#*+} " || true)
+    fi
     kill "$board"
     wait "$board" 2>/dev/null || true
     board=
@@ -98,6 +107,8 @@ dpkg -i "$package" >"$out/dpkg-install.log" 2>&1 || fail "dpkg -i (see $out/dpkg
     fail "the program, its pictures or the shipped sound are missing in $folder"
 [[ $(stat -c %G:%a "$folder") == plenvo:2775 ]] || fail "$folder is not writable by group plenvo"
 
+# A business day of our own on the test server (the tests before may have left any state).
+build/tools/seed/plenvo-seed --server "$server" --lines 300 >"$out/seed.log"
 # The store's set-up, as the settings dialog and the options would leave it.
 printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n' "$server" >"$folder/Config.Ini"
 printf '[PRINTER]\r\nDTR_DSR=1\r\n' >"$folder/Option.ini"
@@ -112,8 +123,9 @@ grep -q "^SERVERNAME=$server" "$folder/Config.Ini" ||
 # shrunk back to 1024 x 768 it must look like the board at its own size (the clock masked, both
 # softened so that the edges of resampled text do not count: the same board comes out near 0.01,
 # one moved by 5 pixels above 0.12).
-run_board 1920x1080 board-1920
+run_board 1920x1080 board-1920 "358 1038"
 [[ $geometry == 1440x1080+240+0 ]] || fail "at 1920x1080 the board is at $geometry, not 1440x1080+240+0"
+((covering == 2)) || fail "at 1920x1080 the options window does not lie exactly over the board"
 convert "$out/board-1920.png" -crop 1440x1080+240+0 +repage -resize 1024x768! \
     -fill black -draw "rectangle 200,10 400,70" -blur 0x2 "$out/board-1920-shrunk.png"
 convert "$out/board-1024.png" -fill black -draw "rectangle 200,10 400,70" -blur 0x2 \

@@ -25,18 +25,20 @@
 namespace {
 
 // The board is drawn for 1024 x 768. On a larger screen the whole program grows with Qt's own
-// scaling, text and dialogs included; its factor has to be known before the application object
-// exists, and the screen only after. So the program starts itself once more with the factor
-// set. A factor the user set in the environment is left as it is.
-void growToScreen(char* argv[]) {
+// scaling, text and dialogs included; its factor has to be set before the application object
+// exists, and the screen is known only after. So the program then starts itself once more with
+// the factor set. 1 when it runs as it is: at the design size, or already scaled (a factor set
+// in the environment, by us or by the user, is left as it is).
+double factorForScreen() {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        return;
+        return 1.0;
     const QScreen* screen = QGuiApplication::primaryScreen();
     TIniInfo ini(QCoreApplication::applicationDirPath());
-    const double factor =
-        app::displayScaleFactor(app::readDisplayScale(ini), screen ? screen->size() : QSize());
-    if (factor == 1.0)
-        return;
+    return app::displayScaleFactor(app::readDisplayScale(ini), screen ? screen->size() : QSize());
+}
+
+// Returns only when the program could not be started again.
+void startAgainScaled(double factor, char* argv[]) {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 8));
     // The new start gets none of this one's connections (the window system's among them).
     for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
@@ -44,7 +46,6 @@ void growToScreen(char* argv[]) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     execv("/proc/self/exe", argv);
-    // Not started again: the board runs at its design size.
     qunsetenv("QT_SCALE_FACTOR");
 }
 
@@ -68,15 +69,25 @@ std::unique_ptr<QWidget> blackBesideBoard() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    growToScreen(argv);
-
     // A second copy ends at once, before anything is set up or shown, and leaves the running
     // one alone.
-    auto instance = std::make_unique<const platform::SingleInstance>(
-        QFileInfo(QString::fromLocal8Bit(argv[0])).fileName(), QDir::tempPath());
-    if (!instance->isFirst())
+    const auto firstCopy = [name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()] {
+        auto lock = std::make_unique<const platform::SingleInstance>(name, QDir::tempPath());
+        return lock->isFirst() ? std::move(lock) : nullptr;
+    };
+    auto instance = firstCopy();
+    if (!instance)
         return 0;
+
+    QApplication app(argc, argv);
+    if (const double factor = factorForScreen(); factor != 1.0) {
+        // The lock names this process, which the new start still is: it takes the lock anew.
+        instance.reset();
+        startAgainScaled(factor, argv);
+        // Not started again: the board runs at its design size.
+        if (!(instance = firstCopy()))
+            return 0;
+    }
 
     // Without the code page every text to and from the POS would be lost on the way.
     if (!platform::cp949::isAvailable()) {

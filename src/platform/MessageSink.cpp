@@ -1,8 +1,11 @@
 #include "platform/MessageSink.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -26,9 +29,45 @@ int runBox(QWidget* parent, MessageIcon icon, const QString& text,
     return execInFront(box);
 }
 
+// Qt centres a dialog over its parent (or the screen) allowing for a window frame, which a kiosk
+// screen without a window manager has not, and then keeps it inside the screen only. A dialog
+// as large as the board, over a board that does not fill the screen (a larger screen, the board
+// grown to it), would then sit partly beside the board; kept inside the window it belongs to
+// (its parent's, or the program's active window) it covers the board exactly, as it does on a
+// screen of the board's own size.
+class InsideOwnerWindow final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window()
+                                                      : QApplication::activeWindow();
+        if (!owner || owner == dialog)
+            return false;
+        const QRect area = owner->geometry();
+        const QRect placed = dialog->geometry();
+        const auto inside = [](int at, int length, int from, int areaLength) {
+            return length > areaLength ? at : std::clamp(at, from, from + areaLength - length);
+        };
+        const QPoint corner(inside(placed.x(), placed.width(), area.x(), area.width()),
+                            inside(placed.y(), placed.height(), area.y(), area.height()));
+        if (corner != placed.topLeft())
+            dialog->move(corner);
+        return false;
+    }
+};
+
 } // namespace
 
 int execInFront(QDialog& dialog) {
+    // Placed before it is mapped: the Show event comes after Qt's placing, before the window
+    // system sees the window.
+    InsideOwnerWindow placing(&dialog);
+    dialog.installEventFilter(&placing);
     // Once its loop runs the window is shown; without a window manager nobody else stacks it
     // or gives it the keyboard.
     QTimer::singleShot(0, &dialog, [&dialog] {
