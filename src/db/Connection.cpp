@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -204,11 +205,23 @@ QList<Value> decodeRow(const TextRowLayout& layout, const QByteArray& buffer) {
     return row;
 }
 
+// A read statement prepared on the server, kept for the next run of the same text.
+struct PreparedQuery {
+    QByteArray text;
+    Ref<Firebird::IStatement> statement;
+    TextRowLayout layout;
+};
+
+// Opens the statement's cursor in the transaction and fetches every row.
+ResultSet run(const PreparedQuery& query, Firebird::ITransaction* transaction);
+
 } // namespace
 
 struct Connection::Private {
     Ref<Firebird::IAttachment> attachment;
     Ref<Firebird::ITransaction> transaction;
+    // The read statements run lately, the latest first (see Connection::query).
+    std::list<PreparedQuery> prepared;
     std::optional<ConnectionSettings> settings; // of the last connect, for reconnecting
     bool lost = false;
     std::atomic<bool> abandoned{false};
@@ -229,9 +242,39 @@ struct Connection::Private {
     // is dropped here, so that the next piece of work reports the real failure again.
     void noteFailure(const DbError& error) {
         if (error.connectionLost()) {
+            prepared.clear();
             transaction.reset();
             lost = true;
         }
+    }
+
+    // The prepared statement of the text: taken from those kept (and moved to the front), or
+    // prepared now and kept, the least recently run one let go beyond the limit.
+    PreparedQuery& preparedQuery(Firebird::ITransaction* transaction, const QByteArray& text,
+                                 bool& reused) {
+        const auto kept = std::find_if(prepared.begin(), prepared.end(),
+                                       [&](const PreparedQuery& p) { return p.text == text; });
+        reused = kept != prepared.end();
+        if (reused) {
+            prepared.splice(prepared.begin(), prepared, kept);
+            return prepared.front();
+        }
+        Status status;
+        Ref<Firebird::IStatement> statement(attachment->prepare(
+            status.ptr(), transaction, static_cast<unsigned>(text.size()), text.constData(),
+            sqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        status.check();
+        Ref<Firebird::IMessageMetadata> described(statement->getOutputMetadata(status.ptr()));
+        status.check();
+        TextRowLayout layout = textRowLayout(status, described.get());
+        prepared.push_front({text, std::move(statement), std::move(layout)});
+        while (prepared.size() > Connection::preparedQueryLimit)
+            prepared.pop_back();
+        return prepared.front();
+    }
+
+    void forget(const QByteArray& text) {
+        prepared.remove_if([&](const PreparedQuery& p) { return p.text == text; });
     }
 
     Firebird::ITransaction* ensureTransaction(Connection& self) {
@@ -307,6 +350,7 @@ void Connection::disconnect() noexcept {
     // connections this way, and must not wait on the library's locks).
     if (!d->transaction && !d->attachment)
         return;
+    d->prepared.clear();
     Status status;
     if (d->transaction) {
         d->transaction->rollback(status.ptr());
@@ -399,33 +443,44 @@ ResultSet Connection::query(const QString& sql) {
     d->requireConnection();
     Firebird::ITransaction* transaction = d->ensureTransaction(*this);
     const QByteArray text = platform::cp949::encode(sql);
-    Status status;
+    bool reused = false;
     try {
-        Ref<Firebird::IStatement> statement(d->attachment->prepare(
-            status.ptr(), transaction, static_cast<unsigned>(text.size()), text.constData(),
-            sqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        status.check();
-        Ref<Firebird::IMessageMetadata> described(statement->getOutputMetadata(status.ptr()));
-        status.check();
-        const TextRowLayout layout = textRowLayout(status, described.get());
-
-        Ref<Firebird::IResultSet> cursor(statement->openCursor(status.ptr(), transaction, nullptr,
-                                                               nullptr, layout.metadata.get(), 0));
-        status.check();
-        QList<QList<Value>> rows;
-        QByteArray buffer(static_cast<qsizetype>(layout.length), Qt::Uninitialized);
-        while (cursor->fetchNext(status.ptr(), buffer.data()) == Firebird::IStatus::RESULT_OK)
-            rows.append(decodeRow(layout, buffer));
-        status.check();
-        cursor->close(status.ptr());
-        if (!status.failed())
-            cursor.release(); // close() released it
-        status.check();
-        return ResultSet(layout.names, std::move(rows));
+        try {
+            return run(d->preparedQuery(transaction, text, reused), transaction);
+        } catch (const DbError& error) {
+            // A kept statement that fails (the table changed under it, say) is prepared again
+            // once; a statement that fails when fresh fails as it is.
+            d->forget(text);
+            if (!reused || error.connectionLost())
+                throw;
+            return run(d->preparedQuery(transaction, text, reused), transaction);
+        }
     } catch (const DbError& error) {
+        d->forget(text);
         d->noteFailure(error);
         throw;
     }
 }
+
+namespace {
+
+ResultSet run(const PreparedQuery& query, Firebird::ITransaction* transaction) {
+    Status status;
+    Ref<Firebird::IResultSet> cursor(query.statement->openCursor(
+        status.ptr(), transaction, nullptr, nullptr, query.layout.metadata.get(), 0));
+    status.check();
+    QList<QList<Value>> rows;
+    QByteArray buffer(static_cast<qsizetype>(query.layout.length), Qt::Uninitialized);
+    while (cursor->fetchNext(status.ptr(), buffer.data()) == Firebird::IStatus::RESULT_OK)
+        rows.append(decodeRow(query.layout, buffer));
+    status.check();
+    cursor->close(status.ptr());
+    if (!status.failed())
+        cursor.release(); // close() released it
+    status.check();
+    return ResultSet(query.layout.names, std::move(rows));
+}
+
+} // namespace
 
 } // namespace db

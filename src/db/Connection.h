@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <memory>
 
 namespace db {
@@ -57,8 +58,12 @@ public:
 
     // A statement without result rows (insert, update, delete, merge, execute block).
     void execute(const QString& sql);
-    // A statement with result rows; all rows are fetched.
+    // A statement with result rows; all rows are fetched. The board runs the same reads every
+    // second: the connection keeps the last preparedQueryLimit read statements prepared on the
+    // server and runs a text it keeps again without preparing it. They are let go when the
+    // connection ends or is lost; one that fails is prepared afresh once.
     [[nodiscard]] ResultSet query(const QString& sql);
+    static constexpr std::size_t preparedQueryLimit = 64;
 
 private:
     struct Private;

@@ -119,6 +119,37 @@ TEST_F(ConnectionTest, ErrorsCarryTheServersMessage) {
               1);
 }
 
+// Reads are kept prepared on the connection: run again, a text sees what was committed since,
+// also after more other texts than are kept, and after its table changed under it.
+TEST_F(ConnectionTest, AKeptReadSeesCommittedRowsAndSurvivesEvictionAndATableChange) {
+    const QString count = QStringLiteral("select count(*) n from oc_register");
+    const auto rows = [&] { return firstRead(connection, count).field(0, u"n").toInteger(); };
+    EXPECT_EQ(rows(), 0);
+    executeWrite(connection, QStringLiteral("insert into oc_register (sal_ymd, pos_no, oc_gb) "
+                                            "values ('20261212', '01', '1')"));
+    EXPECT_EQ(rows(), 1);
+    for (std::size_t i = 0; i <= Connection::preparedQueryLimit; ++i)
+        EXPECT_EQ(connection.query(u"select " + QString::number(i) + u" k from rdb$database")
+                      .field(0, u"k")
+                      .toInteger(),
+                  qint64(i));
+    executeWrite(connection, QStringLiteral("insert into oc_register (sal_ymd, pos_no, oc_gb) "
+                                            "values ('20261212', '02', '1')"));
+    EXPECT_EQ(rows(), 2);
+
+    executeWrite(connection, QStringLiteral("recreate table plenvo_probe (n integer)"));
+    executeWrite(connection, QStringLiteral("insert into plenvo_probe values (7)"));
+    const QString probe = QStringLiteral("select * from plenvo_probe");
+    EXPECT_EQ(firstRead(connection, probe).columns().size(), 1);
+    Connection other;
+    other.connect(testdb::settings());
+    executeWrite(other, QStringLiteral("alter table plenvo_probe add m integer"));
+    const ResultSet changed = firstRead(connection, probe);
+    EXPECT_EQ(changed.field(0, u"n").toInteger(), 7);
+    connection.disconnect();
+    executeWrite(other, QStringLiteral("drop table plenvo_probe"));
+}
+
 TEST(ConnectionFailure, NothingListeningFailsFastWithAClearError) {
     // A port that was free a moment ago: nothing listens there.
     QTcpServer probe;
