@@ -77,4 +77,15 @@ QString newOrderCount(QStringView businessDate) {
            paidOrderGrouping + u" ) ";
 }
 
+QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station) {
+    const QStringView payment =
+        store == board::StoreKind::Postpaid ? u" and pay_sw = '0' " : u" and pay_sw = '1' ";
+    return u" Select * From  (  select    prod_cd, kic_send_nm, sum(qty)qty, min(upd_dt)upd_dt  "
+           u"from os_order  where sal_ymd = " +
+           quoted(businessDate) + u" " + payment + u" and clr_cd = '' " +
+           u" and trim(bill_no) = '' " + u" and order_no > 0 " +
+           db::sql::stationFilter(u"Prod_Cd", station) + u" group by prod_cd, kic_send_nm " +
+           u" ) Where Qty > 0 " + u" order by qty desc, upd_dt asc ";
+}
+
 } // namespace reference

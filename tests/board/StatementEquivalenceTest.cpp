@@ -1,5 +1,7 @@
 #include "board/OrderStatements.h"
+#include "board/StoreKind.h"
 #include "db/Transaction.h"
+#include "orders/OrderStatements.h"
 
 #include "PosRows.h"
 #include "PosSeeder.h"
@@ -15,11 +17,11 @@
 #include <string>
 #include <tuple>
 
-// The board's order lists and new-order count against their original text: both run on the
-// same business day and must return the same rows in the same order, on the first and second
-// page and over the whole list, in every mode, with and without table tags, for a station
-// with excluded products, for one whose products are all excluded but the drinks, and for one
-// without exclusions.
+// The board's order lists, new-order count and order totals against their original text: both
+// run on the same business day and must return the same rows in the same order, on the first
+// and second page and over the whole list, in every mode, with and without table tags, for a
+// station with excluded products, for one whose products are all excluded but the drinks, and
+// for one without exclusions.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -154,10 +156,35 @@ protected:
         }
         EXPECT_EQ(run(statements::newOrderCount(day), BoardMode::Prepaid).rows,
                   run(reference::newOrderCount(day), BoardMode::Prepaid).rows);
+        // The totals of both store kinds, ordered by quantity and earliest line; products that
+        // tie on both may come in either order, so rows are compared once sorted as well.
+        for (board::StoreKind store : {board::StoreKind::Prepaid, board::StoreKind::Postpaid}) {
+            const db::ResultSet expected =
+                db::firstRead(pos, reference::orderTotals(day, store, station));
+            const db::ResultSet ours =
+                db::firstRead(pos, orders::statements::orderTotals(day, store, station));
+            const auto keys = [](const db::ResultSet& rows) {
+                QStringList keys;
+                for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                    keys.append(rows.field(row, u"qty").toString() + u' ' +
+                                rows.field(row, u"upd_dt").toString());
+                return keys;
+            };
+            EXPECT_EQ(keys(ours), keys(expected)) << "totals, station " << station.toStdString();
+            List oursRows = listOf(ours, BoardMode::Prepaid);
+            List expectedRows = listOf(expected, BoardMode::Prepaid);
+            std::sort(oursRows.rows.begin(), oursRows.rows.end());
+            std::sort(expectedRows.rows.begin(), expectedRows.rows.end());
+            EXPECT_EQ(oursRows.rows, expectedRows.rows)
+                << "totals, station " << station.toStdString();
+            totalsListed += expected.rowCount();
+        }
         return listed;
     }
 
     db::Connection pos;
+    // Rows of the totals compared over every station: shows they were not all empty.
+    qsizetype totalsListed = 0;
 };
 
 TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
@@ -296,6 +323,7 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
 
     EXPECT_GT(expectSameLists(kitchen), 20);
     expectSameLists(u"NO-EXCLUSIONS"_s);
+    EXPECT_GT(totalsListed, 0);
 }
 
 } // namespace
