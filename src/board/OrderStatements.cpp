@@ -92,19 +92,23 @@ QString onBusinessDate(QStringView businessDate) {
     return u" where a.sal_ymd = " + quoted(businessDate) + u" ";
 }
 
-// The kiosk's table tags have no key by sale: finding a sale's tags reads the day's tags. The
-// name is therefore looked up for the rows of the page only, after the list is cut to it; the
-// page keeps its order (the same keys once more over its few rows).
-QString withTagNames(BoardMode mode, const QString& page) {
-    const QStringView columns = mode == BoardMode::Prepaid
-                                    ? u" p.sal_ymd, p.sal_seq, p.upd_dt, p.bill_no, "
-                                    : u" p.sal_ymd, p.sal_seq, p.tbl_no, p.upd_dt, p.upd_dt1, ";
-    const QStringView order = mode == BoardMode::Prepaid ? u" order by p.upd_dt, p.sal_seq "
-                                                         : u" order by p.upd_dt1, p.sal_seq ";
-    return u" select " + columns +
-           u" (select max(tbl_nm)tbl_nm from os_table_tag c where c.sal_ymd = p.sal_ymd and "
-           u"c.sal_seq = p.sal_seq)tbl_nm from (" +
-           page + u") p " + order;
+// The kiosk's table tags have no key by sale: finding one sale's tags reads the day's tags. The
+// waiting lists therefore take the name after the list is cut to its page (p), from one read of
+// the day's tags grouped by sale (t), to which every sale of the page adds a row without a name:
+// each row of the page finds exactly one row of t, with the greatest name of its tags or none.
+// The page is read twice (once in t), which costs a few key lookups; the tags are read once,
+// not once for each row of the page.
+QString withTagNames(BoardMode mode, QStringView businessDate, const QString& page) {
+    const bool prepaid = mode == BoardMode::Prepaid;
+    const QStringView columns = prepaid ? u" p.sal_ymd, p.sal_seq, p.upd_dt, p.bill_no, "
+                                        : u" p.sal_ymd, p.sal_seq, p.tbl_no, p.upd_dt, p.upd_dt1, ";
+    const QStringView order =
+        prepaid ? u" order by p.upd_dt, p.sal_seq " : u" order by p.upd_dt1, p.sal_seq ";
+    return u" select " + columns + u" t.tbl_nm from (" + page +
+           u") p join (select u.sal_seq, max(u.tbl_nm) tbl_nm from ( "
+           u" select f.sal_seq, f.tbl_nm from os_table_tag f where f.sal_ymd = " +
+           quoted(businessDate) + u" union all select q.sal_seq, cast(null as varchar(40)) from (" +
+           page + u") q ) u group by u.sal_seq) t on t.sal_seq = p.sal_seq " + order;
 }
 
 // The day's finished sales, latest completion first. No key orders the kitchen history by its
@@ -166,7 +170,7 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
         return completedList(businessDate, station, useTableTag, window);
     case BoardMode::Postpaid:
         if (useTableTag)
-            return withTagNames(mode,
+            return withTagNames(mode, businessDate,
                                 orderList(mode, businessDate, station, false, firstRow, lastRow));
         return postpaidListHead + tableNamePiece(mode, false) +
                u" from os_order_h a, ti_master b " + onBusinessDate(businessDate) +
@@ -175,7 +179,7 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
                u" order by upd_dt1, a.sal_seq " + window;
     case BoardMode::Prepaid:
         if (useTableTag)
-            return withTagNames(mode,
+            return withTagNames(mode, businessDate,
                                 orderList(mode, businessDate, station, false, firstRow, lastRow));
         return prepaidListHead + tableNamePiece(mode, false) + paidSales(businessDate) +
                stationSaleFilter(station) + paidOrderGrouping + u" order by upd_dt, a.sal_seq " +

@@ -302,8 +302,9 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
         if (n % 4 != 0)
             posrows::addHistory(pos, food, kitchen, at(n % 3 == 0 ? 59 : n));
     }
-    // A sale whose key begins with a blank, and table tags: one on a prepaid sale, two (one
-    // closed) on a postpaid and on a finished sale; the list shows the greatest name.
+    // A sale whose key begins with a blank, and table tags: on prepaid sales (one of them with
+    // two receipts, so two rows), two (one closed) on a postpaid and on a finished sale; the
+    // list shows the greatest name.
     posrows::addPaidSale(pos, {.salYmd = day, .salSeq = u" 00001"_s, .updDt = at(30)}, u" R1"_s);
     posrows::addLine(pos, {.salYmd = day,
                            .salSeq = u" 00001"_s,
@@ -316,7 +317,8 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
          {std::tuple{u"0018"_s, seq(22), u"창가 1"_s, u"N"_s},
           std::tuple{u"0019"_s, seq(22), u"홀 2"_s, u"Y"_s},
           std::tuple{u"0020"_s, seq(42), u"홀 1"_s, u"Y"_s},
-          std::tuple{u"0021"_s, seq(42), u"룸 1"_s, u"Y"_s}})
+          std::tuple{u"0021"_s, seq(42), u"룸 1"_s, u"Y"_s},
+          std::tuple{u"0022"_s, seq(3), u"창가 2"_s, u"N"_s}})
         db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_nm, "
                               u"vacancy) values ('20261212', '%1', '%2', '%3', '%4')"_s.arg(
                                   waitNo, salSeq, name, vacancy));
