@@ -11,6 +11,7 @@
 # so. The screen pictures stay in build/package-test/ to be looked at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/virtual-display.sh
 
 server=${PLENVO_TEST_SERVER:?the test POS server, as scripts/fbserver.sh start prints it}
 folder=/opt/plenvo
@@ -38,6 +39,8 @@ xvfb=
 board=
 cleanup() {
     [[ -n $board ]] && kill -9 "$board" 2>/dev/null
+    # The kiosk runner first, or it would start the board again.
+    pkill -9 -f "$folder/plenvo-kiosk" 2>/dev/null || true
     pkill -9 -f "^$folder/plenvo" 2>/dev/null || true
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null || true
@@ -46,18 +49,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display WxH: a display of its own whose screen memory is a file ($out/screen/...).
+# start_display WxH: a display of its own whose screen memory is $out/screen/Xvfb_screen0.
 start_display() {
     rm -rf "$out/screen"
-    mkdir -p "$out/screen"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -fbdir "$out/screen" \
-        3>"$out/screen/display" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [[ -s $out/screen/display ]] && break
-        sleep 0.1
-    done
-    export DISPLAY=:$(tr -d '\n' <"$out/screen/display")
+    start_virtual_display "$1" "$out/screen"
 }
 stop_display() {
     kill "$xvfb" 2>/dev/null || true

@@ -10,6 +10,7 @@
 # test server on this machine is left alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/virtual-display.sh
 export PLENVO_FB_ROOT=${PLENVO_FB_ROOT:-/var/tmp/plenvo-fb-pictures}
 export PLENVO_FB_PORT=${PLENVO_FB_PORT:-3059}
 
@@ -36,14 +37,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work/screen" \
-    3>"$work/screen/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -s $work/screen/display ]] && break
-    sleep 0.1
-done
-export DISPLAY=:$(tr -d '\n' <"$work/screen/display") TMPDIR=$work/tmp
+start_virtual_display 1024x768 "$work/screen"
+export TMPDIR=$work/tmp
 
 # options "100 102 ...": this station's kitchen options, as the options window stores them.
 options() {

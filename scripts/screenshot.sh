@@ -5,6 +5,7 @@
 # memory is saved as OUT (PNG); then the program is asked to end and the display stops.
 # Usage: scripts/screenshot.sh FOLDER OUT.png [SECONDS]
 set -euo pipefail
+source "$(dirname "$0")/virtual-display.sh"
 folder=$(cd "$1" && pwd)
 out=$2
 seconds=${3:-5}
@@ -19,18 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it; -fbdir keeps the screen memory in a file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$memory" 3>"$memory/display" \
-    >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [[ -s $memory/display ]] && break
-    sleep 0.1
-done
-display=:$(tr -d '\n' <"$memory/display")
+start_virtual_display 1024x768 "$memory"
 
-(cd "$folder" && DISPLAY=$display QT_QPA_PLATFORM=xcb exec ./plenvo) >/dev/null 2>&1 &
+(cd "$folder" && QT_QPA_PLATFORM=xcb exec ./plenvo) >/dev/null 2>&1 &
 program=$!
 sleep "$seconds"
 convert "xwd:$memory/Xvfb_screen0" "$out"
-echo "screenshot: $out ($display)" >&2
+echo "screenshot: $out ($DISPLAY)" >&2

@@ -1,6 +1,7 @@
 #include "app/DisplayScale.h"
 #include "app/U_Loading.h"
 #include "app/U_OrderMain.h"
+#include "db/ClientShutdown.h"
 #include "db/Worker.h"
 #include "platform/Cp949.h"
 #include "platform/Fonts.h"
@@ -149,5 +150,6 @@ int main(int argc, char* argv[]) {
         instance.reset();
         platform::TerminationRequest::endProcess(code);
     }
+    db::shutDownClientLibrary(3000);
     return code;
 }

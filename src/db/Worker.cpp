@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutex>
 #include <QThread>
@@ -175,8 +176,13 @@ void Worker::giveUp() {
 void Worker::waitUntil(const bool& finished, const bool& late) {
     QEventLoop loop;
     m_waits.push_back(&loop);
-    while (!finished && !late)
-        loop.exec();
+    while (!finished && !late) {
+        // Once the program is ending (its main loop told to quit, by the system's request to
+        // end for instance), a new loop returns at once: the answer is then waited for without
+        // spinning.
+        if (loop.exec() < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     std::erase(m_waits, &loop);
 }
 

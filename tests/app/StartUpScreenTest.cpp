@@ -39,7 +39,8 @@ public:
                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
                         QStringLiteral("-screen"), QStringLiteral("0"),
                         QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-fbdir"), m_memory.path()});
+                        QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-fbdir"),
+                        m_memory.path()});
         while (!m_server.canReadLine() && m_server.waitForReadyRead(30000)) {
         }
         const QByteArray number = m_server.readLine().trimmed();
@@ -333,6 +334,26 @@ TEST_F(StartUpScreenTest, ARequestToEndEndsTheProgramWhileAWindowWaits) {
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(fileState("Config.Ini"), configBefore);
         EXPECT_EQ(fileState("Option.ini"), optionsBefore);
+    }
+}
+
+// The request to end can also come while the board is first put on the screen and its first
+// steps run: the program ends normally and soon, every time. (It once went on spinning in a
+// database wait after its loop was told to quit, or crashed at exit in the database client
+// library's threads.) The moment varies from one round to the next.
+TEST_F(StartUpScreenTest, ARequestToEndAsTheBoardAppearsEndsItNormally) {
+    writeConfig(testdb::serverName());
+    installSkinLibrary();
+    openStore(businessDay);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        start();
+        ASSERT_TRUE(waitForBoard()) << program.readAll().toStdString();
+        QThread::msleep(static_cast<unsigned long>(round % 4) * 25);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
     }
 }
 
