@@ -25,8 +25,7 @@ TableRefreshResult readTableBoard(db::Connection& connection, const TableRefresh
     try {
         const db::ResultSet tags =
             db::firstRead(connection, statements::occupancy(request.businessDate));
-        for (int s = 1; s <= request.tableCount; ++s) {
-            const QString key = tableNumber(s);
+        for (const QString& key : request.tableNumbers) {
             TileText text(request.lineChars, request.lineLimit);
             bool occupied = false;
             for (qsizetype r = 0; r < tags.rowCount() && text.wantsMore(); ++r) {

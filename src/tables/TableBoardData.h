@@ -31,7 +31,9 @@ struct TableListRead {
 struct TableRefreshRequest {
     QString businessDate;
     QString station;
-    int tableCount = 0;
+    // Each tile's own table number, in tile order. A table deleted from the middle of the list
+    // leaves a gap in the numbers: the tiles after it still show their own tables.
+    QStringList tableNumbers;
     int lineChars = 12;
     int lineLimit = 6;
 };
@@ -41,7 +43,7 @@ struct TableState {
     QString text;
 };
 struct TableRefreshResult {
-    // Tables 1..tableCount in position order.
+    // One per table number of the request, in the same order.
     QList<TableState> tables;
     int usedCount = 0;
     // At most eight numbers, oldest first; the waiting count shown is their number.

@@ -259,6 +259,9 @@ void TfmTableInfo::TableRead() {
         return;
     }
     TableCount = static_cast<int>(answer->tables.size());
+    m_tableNumbers.clear();
+    for (const TableRow& row : answer->tables)
+        m_tableNumbers.append(row.tblNo);
     lbMaxTable->setText(QString::number(TableCount));
     if (TableCount == 0)
         return;
@@ -314,7 +317,7 @@ void TfmTableInfo::TableInfo() {
         return;
     m_refreshPending = true;
     const quint64 generation = m_generation;
-    TableRefreshRequest request{m_seams.businessDate, m_seams.stationName, TableCount,
+    TableRefreshRequest request{m_seams.businessDate, m_seams.stationName, m_tableNumbers,
                                 m_geometry.lineChars, m_geometry.lineLimit};
     QPointer<TfmTableInfo> self(this);
     m_seams.connection->post([request](db::Connection& c) { return readTableBoard(c, request); },
@@ -351,7 +354,7 @@ void TfmTableInfo::applyRefresh(const TableRefreshResult& result) {
         const TableState& state = result.tables[s - 1];
         if (state.occupied) {
             t->setLabelDownStr(state.text);
-            t->setHint(tableNumber(s));
+            t->setHint(m_tableNumbers.value(s - 1));
             t->setPenColor(occupiedColour);
             t->setLabelHeadColor(occupiedColour);
             t->setLabelHeadColorTo(occupiedColour);

@@ -107,6 +107,8 @@ private:
     tables::TableGeometry m_geometry;
     tables::TimeBands m_bands{};
     int TableCount = 0;
+    // Each tile's own table number (Tbl_No), in tile order.
+    QStringList m_tableNumbers;
     int UsedCount = 0;
     int WaitCount = 0;
     std::array<int, 4> BandCounts{};

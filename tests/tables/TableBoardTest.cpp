@@ -202,6 +202,22 @@ TEST_F(TableBoardTest, RefreshPaintsBandsCountsAndTheFirstEightWaitingGuests) {
     EXPECT_EQ(paints, 0);
 }
 
+// A table deleted from the middle of the list leaves a gap in the numbers; each tile still shows
+// its own table's guests, and vacating acts on that table.
+TEST_F(TableBoardTest, AfterAGapEachTileShowsItsOwnTable) {
+    addTag(u"1"_s, u"0003"_s, 5);
+    TfmTableInfo& b = openBoard();
+    db::executeWrite(pos, u"delete from ti_table_kiosk where tbl_no = '0002'"_s);
+    b.TableRead();
+    refresh();
+    ASSERT_EQ(b.tiles().size(), 2);
+    EXPECT_EQ(b.tile(2)->labelHead()->caption(), u"T3"_s);
+    EXPECT_EQ(b.tile(2)->hint(), u"0003"_s);
+    EXPECT_EQ(b.tile(2)->labelHead()->color(), tables::occupiedColour);
+    EXPECT_EQ(b.tile(1)->hint(), QString());
+    EXPECT_EQ(b.countLabel(1)->text(), u"1"_s);
+}
+
 TEST_F(TableBoardTest, LongPressVacatesAShortOneDoesNothing) {
     addTag(u"1"_s, u"0001"_s, 5);
     TfmTableInfo& b = openBoard();
