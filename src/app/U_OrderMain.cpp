@@ -255,12 +255,8 @@ bool TfmOrderMain::FormCreate() {
 void TfmOrderMain::FormShow() {
     if (m_updateHandOff)
         return;
-    app::OpenDateResult date;
-    if (std::optional<app::OpenDateResult> answer =
-            ZConnection.run([](db::Connection& connection) { return app::OpenDate(connection); }))
-        date = std::move(*answer);
-    else
-        date.error = db::noAnswerMessage.toString();
+    const app::OpenDateResult date = db::orNoAnswer(
+        ZConnection.run([](db::Connection& connection) { return app::OpenDate(connection); }));
     if (date.error)
         m_messages.warning(app::texts::openDateFailed + *date.error);
     m_businessDate = date.businessDate;

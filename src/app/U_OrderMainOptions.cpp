@@ -14,14 +14,10 @@
 #include <exception>
 
 void TfmOrderMain::LoadKitchenOptions() {
-    options::KitchenOptionsRead read;
-    if (std::optional<options::KitchenOptionsRead> answer =
-            ZConnection.run([station = stationName()](db::Connection& connection) {
-                return options::readKitchenOptions(connection, station);
-            }))
-        read = std::move(*answer);
-    else
-        read.error = db::noAnswerMessage.toString();
+    const options::KitchenOptionsRead read =
+        db::orNoAnswer(ZConnection.run([station = stationName()](db::Connection& connection) {
+            return options::readKitchenOptions(connection, station);
+        }));
     if (read.error) {
         m_messages.error(options::texts::readFailed + read.error->trimmed());
         return;

@@ -132,13 +132,9 @@ void TfmOrderMain::ItemButtonClick(int /*panelNumber*/, int code) {
     std::optional<QString> error;
     {
         const ActionGuard running(m_actionRunning);
-        // Given up without an answer, the action counts as failed: its connection was let go
-        // and whatever it still does is rolled back.
-        error = db::noAnswerMessage.toString();
-        if (const auto answer = ZConnection.run([action](db::Connection& connection) {
-                return orders::runItemAction(connection, action);
-            }))
-            error = *answer;
+        error = db::orNoAnswer(ZConnection.run([action](db::Connection& connection) {
+            return orders::runItemAction(connection, action);
+        }));
     }
     if (error) {
         // The selection stays and the refresh stays paused, so that the cook can try again.
@@ -179,12 +175,9 @@ void TfmOrderMain::OrderCompleteClick(int panelNumber) {
         const ActionGuard running(m_actionRunning);
         const orders::Completion completion{
             .salYmd = SelSalYmd, .salSeq = SelSalSeq, .station = stationName()};
-        if (auto answer = ZConnection.run([completion](db::Connection& connection) {
-                return orders::completeOrder(connection, completion);
-            }))
-            result = std::move(*answer);
-        else
-            result.error = db::noAnswerMessage.toString();
+        result = db::orNoAnswer(ZConnection.run([completion](db::Connection& connection) {
+            return orders::completeOrder(connection, completion);
+        }));
     }
     if (result.historyError)
         m_messages.warning(orders::texts::historyFailed + *result.historyError);

@@ -21,6 +21,22 @@ namespace db {
 // The failure of a job that the server never answered, as the cook reads it.
 inline constexpr QStringView noAnswerMessage = u"서버가 응답하지 않습니다.";
 
+// The answer of a job, or, when it was given up without one, a failure with noAnswerMessage: a
+// write's failure text (std::optional<QString>), or a result that carries its failure in
+// `error`. A job given up counts as failed: its connection was let go and whatever it still
+// does is rolled back.
+template <typename Result> [[nodiscard]] Result orNoAnswer(std::optional<Result> answer) {
+    if (answer)
+        return std::move(*answer);
+    if constexpr (std::is_same_v<Result, std::optional<QString>>) {
+        return noAnswerMessage.toString();
+    } else {
+        Result failed{};
+        failed.error = noAnswerMessage.toString();
+        return failed;
+    }
+}
+
 // The one database connection of the board, on a thread of its own, so that the window thread
 // never waits on the network. The window hands it jobs (functions of the connection) and gets
 // their results back on its own thread, one job after the other in the order given.

@@ -69,14 +69,10 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
 }
 
 void TfmOption::buildRows() {
-    options::KitchenOptionsRead stored;
-    if (std::optional<options::KitchenOptionsRead> answer =
-            m_seams.connection->run([station = m_seams.stationName](db::Connection& connection) {
-                return options::readKitchenOptions(connection, station);
-            }))
-        stored = std::move(*answer);
-    else
-        stored.error = db::noAnswerMessage.toString();
+    const options::KitchenOptionsRead stored = db::orNoAnswer(
+        m_seams.connection->run([station = m_seams.stationName](db::Connection& connection) {
+            return options::readKitchenOptions(connection, station);
+        }));
     if (stored.error) {
         m_seams.messages->error(options::texts::loadFailed + stored.error->trimmed());
         return;
@@ -197,12 +193,10 @@ void TfmOption::btnSaveClick() {
     const options::OptionSavePlan plan = options::planOptionSave(OptionRows);
     // Given up without an answer, the save counts as failed: its transaction was never
     // committed by this program, and the rows stay marked for another try.
-    std::optional<QString> error = db::noAnswerMessage.toString();
-    if (std::optional<std::optional<QString>> answer = m_seams.connection->run(
-            [plan, station = m_seams.stationName](db::Connection& connection) {
-                return options::writeOptionSave(connection, station, plan);
-            }))
-        error = *answer;
+    const std::optional<QString> error = db::orNoAnswer(
+        m_seams.connection->run([plan, station = m_seams.stationName](db::Connection& connection) {
+            return options::writeOptionSave(connection, station, plan);
+        }));
     if (error) {
         m_seams.messages->error(options::texts::saveFailed + error->trimmed());
         setEnabled(true);
