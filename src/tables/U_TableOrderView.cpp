@@ -56,18 +56,14 @@ bool TfmTableOrderView::eventFilter(QObject* watched, QEvent* event) {
 
 void TfmTableOrderView::TblOrderList() {
     DBAdvGrid1->setRowCount(0);
-    std::optional<tables::TableOrdersRead> answer = m_seams.connection->run(
+    const tables::TableOrdersRead answer = db::orNoAnswer(m_seams.connection->run(
         [date = m_seams.businessDate, table = m_table, station = m_seams.stationName](
-            db::Connection& c) { return tables::readTableOrders(c, date, table, station); });
-    if (!answer) {
-        answer.emplace();
-        answer->error = db::noAnswerMessage.toString();
-    }
-    if (answer->error) {
-        m_seams.messages->error(tables::texts::orderListFailed + answer->error->trimmed());
+            db::Connection& c) { return tables::readTableOrders(c, date, table, station); }));
+    if (answer.error) {
+        m_seams.messages->error(tables::texts::orderListFailed + answer.error->trimmed());
         return;
     }
-    const db::ResultSet& rows = answer->rows;
+    const db::ResultSet& rows = answer.rows;
     DBAdvGrid1->setRowCount(static_cast<int>(rows.rowCount()));
     for (int r = 0; r < rows.rowCount(); ++r) {
         DBAdvGrid1->setItem(r, 1, new QTableWidgetItem(rows.field(r, u"PROD_NM").toString()));

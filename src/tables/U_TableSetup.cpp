@@ -98,12 +98,10 @@ void TfmTableSetup::TableSettingAdd() {
         m_seams.messages->information(tables::texts::checkTableCount.toString());
     } else {
         setEnabled(false);
-        std::optional<QString> error = db::noAnswerMessage.toString();
-        if (std::optional<std::optional<QString>> answer = m_seams.connection->run(
-                [statements = tables::statements::recreateTables(count)](db::Connection& c) {
-                    return tables::writeTableList(c, statements);
-                }))
-            error = *answer;
+        const std::optional<QString> error = db::orNoAnswer(m_seams.connection->run(
+            [statements = tables::statements::recreateTables(count)](db::Connection& c) {
+                return tables::writeTableList(c, statements);
+            }));
         setEnabled(true);
         if (error) {
             m_seams.messages->error(tables::texts::tableSettingAddFailed + error->trimmed());

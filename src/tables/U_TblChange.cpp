@@ -34,10 +34,8 @@ QTableWidgetItem* headerItem(const QString& text, const QColor& colour) {
 
 // Runs one write on the connection: nullopt when it was committed, else why not.
 std::optional<QString> write(db::Worker& connection, const QStringList& statements) {
-    if (std::optional<std::optional<QString>> answer = connection.run(
-            [statements](db::Connection& c) { return tables::writeTableList(c, statements); }))
-        return *answer;
-    return db::noAnswerMessage.toString();
+    return db::orNoAnswer(connection.run(
+        [statements](db::Connection& c) { return tables::writeTableList(c, statements); }));
 }
 
 } // namespace
@@ -87,19 +85,15 @@ TfmTblChange::TfmTblChange(TableDialogSeams seams, QWidget* parent)
 
 void TfmTblChange::TblNameList() {
     DBAdvGrid1->setRowCount(0);
-    std::optional<tables::TableListRead> answer =
-        m_seams.connection->run([](db::Connection& c) { return tables::readTableList(c); });
-    if (!answer) {
-        answer.emplace();
-        answer->error = db::noAnswerMessage.toString();
-    }
-    if (answer->error) {
-        m_seams.messages->error(tables::texts::tableNameListFailed + answer->error->trimmed());
+    const tables::TableListRead answer = db::orNoAnswer(
+        m_seams.connection->run([](db::Connection& c) { return tables::readTableList(c); }));
+    if (answer.error) {
+        m_seams.messages->error(tables::texts::tableNameListFailed + answer.error->trimmed());
         return;
     }
-    DBAdvGrid1->setRowCount(static_cast<int>(answer->tables.size()));
+    DBAdvGrid1->setRowCount(static_cast<int>(answer.tables.size()));
     for (int r = 0; r < DBAdvGrid1->rowCount(); ++r) {
-        const tables::TableRow& table = answer->tables[r];
+        const tables::TableRow& table = answer.tables[r];
         auto* number = new QTableWidgetItem(table.tblNo);
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         DBAdvGrid1->setItem(r, ColTblNo, number);
