@@ -58,12 +58,13 @@ public:
 
     // A statement without result rows (insert, update, delete, merge, execute block).
     void execute(const QString& sql);
-    // A statement with result rows; all rows are fetched. The board runs the same reads every
-    // second: the connection keeps the last preparedQueryLimit read statements prepared on the
-    // server and runs a text it keeps again without preparing it. They are let go when the
-    // connection ends or is lost; one that fails is prepared afresh once.
+    // A statement with result rows; all rows are fetched. The board and the table board run the
+    // same reads every second: the connection keeps the last preparedQueryLimit read statements
+    // prepared on the server and runs a text it keeps again without preparing it. They are let
+    // go when the connection ends or is lost; one that fails is prepared afresh once. While
+    // kept, they hold their tables in use on the server, as an open query does.
     [[nodiscard]] ResultSet query(const QString& sql);
-    static constexpr std::size_t preparedQueryLimit = 64;
+    static constexpr std::size_t preparedQueryLimit = 128;
 
 private:
     struct Private;
