@@ -24,8 +24,9 @@ struct TableDialogSeams {
     std::function<void(QDialog&)> runModal{};
 };
 
-// The dialogs' pictures, compiled in from resources/artwork.
+// The board's and the dialogs' pictures, compiled in from resources/artwork.
 namespace tables::artwork {
+inline constexpr QStringView tableBoard = u":/artwork/table-board-background.svg";
 inline constexpr QStringView tableSetup = u":/artwork/table-setup.svg";
 inline constexpr QStringView tableCount = u":/artwork/table-count.svg";
 inline constexpr QStringView tableNames = u":/artwork/table-names.svg";

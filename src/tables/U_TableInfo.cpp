@@ -1,6 +1,7 @@
 #include "tables/U_TableInfo.h"
 
 #include "db/Worker.h"
+#include "platform/Artwork.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
@@ -73,33 +74,28 @@ TfmTableInfo::TfmTableInfo(TableBoardSeams seams, QWidget* parent)
 TfmTableInfo::~TfmTableInfo() = default;
 
 void TfmTableInfo::buildControls() {
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TfmTableInfo { background: #1d2a44; }"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0x1d, 0x2a, 0x44));
-    setPalette(palette);
+    // The background picture first, so that every other control lies over it.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(rect());
+    Image1->setPixmap(platform::artwork::render(tables::artwork::tableBoard));
 
     lbTitle = label(this, "lbTitle", {0, 0, 1024, 72}, nanum(40), QStringLiteral("white"));
     lbTitle->setText(QStringLiteral("테 이 블 현 황"));
     EdDate = label(this, "EdDate", {69, 20, 147, 39}, nanum(21), QStringLiteral("lime"));
     TimeLabel = label(this, "TimeLabel", {210, 21, 180, 39}, nanum(13), QStringLiteral("aqua"));
 
-    btnPrev = new platform::FlatButton(this, 0, QStringLiteral("▲"));
-    btnPrev->setObjectName(QStringLiteral("btnPrev"));
-    btnPrev->setGeometry(741, 20, 50, 50);
-    btnNext = new platform::FlatButton(this, 0, QStringLiteral("▼"));
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnNext->setGeometry(791, 20, 50, 50);
-    btnTblSetting = new platform::FlatButton(this, 0, QStringLiteral("설정"));
-    btnTblSetting->setObjectName(QStringLiteral("btnTblSetting"));
-    btnTblSetting->setGeometry(872, 6, 66, 60);
-    btnClose = new platform::FlatButton(this, 0, QStringLiteral("닫기"));
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(960, 4, 61, 60);
-    for (platform::FlatButton* button : {btnPrev, btnNext, btnTblSetting, btnClose}) {
-        button->setFont(nanum(18));
-        button->setStyleSheet(QStringLiteral("color: white;"));
-    }
+    // Transparent keys over the arrows, the gear and the close mark of the background.
+    const auto key = [this](const char* name, QRect bounds) {
+        auto* button = new platform::FlatButton(this);
+        button->setObjectName(QLatin1StringView(name));
+        button->setGeometry(bounds);
+        return button;
+    };
+    btnPrev = key("btnPrev", {741, 20, 50, 50});
+    btnNext = key("btnNext", {791, 20, 50, 50});
+    btnTblSetting = key("btnTblSetting", {872, 6, 66, 60});
+    btnClose = key("btnClose", {960, 4, 61, 60});
     connect(btnPrev, &QPushButton::clicked, this, &TfmTableInfo::btnPrevClick);
     connect(btnNext, &QPushButton::clicked, this, &TfmTableInfo::btnNextClick);
     connect(btnClose, &QPushButton::clicked, this, &TfmTableInfo::btnCloseClick);

@@ -120,6 +120,7 @@ private:
     bool m_settingsOpen = false; // the setup or renaming dialog is open: no refresh
     quint64 m_generation = 0;
 
+    QLabel* Image1;
     QLabel* lbTitle;
     QLabel* EdDate;
     QLabel* TimeLabel;
