@@ -244,19 +244,15 @@ void TfmTableInfo::TableRead() {
     m_grid->resize(gridWidthOnePage, gridHeight);
     // A refresh still out belongs to the tiles just freed.
     ++m_generation;
-    std::optional<TableListRead> answer =
-        m_seams.connection->run([](db::Connection& c) { return readTableList(c); });
-    if (!answer) {
-        answer.emplace();
-        answer->error = db::noAnswerMessage.toString();
-    }
-    if (answer->error) {
-        m_seams.messages->error(texts::tableReadFailed + answer->error->trimmed());
+    const TableListRead answer =
+        db::orNoAnswer(m_seams.connection->run([](db::Connection& c) { return readTableList(c); }));
+    if (answer.error) {
+        m_seams.messages->error(texts::tableReadFailed + answer.error->trimmed());
         return;
     }
-    TableCount = static_cast<int>(answer->tables.size());
+    TableCount = static_cast<int>(answer.tables.size());
     m_tableNumbers.clear();
-    for (const TableRow& row : answer->tables)
+    for (const TableRow& row : answer.tables)
         m_tableNumbers.append(row.tblNo);
     lbMaxTable->setText(QString::number(TableCount));
     if (TableCount == 0)
@@ -282,7 +278,7 @@ void TfmTableInfo::TableRead() {
         QFont head = platform::pixelFont(QStringLiteral("나눔고딕"), 16, true);
         t->setLabelHeadFont(head);
         t->setLabelHeadFontColor(clWhite);
-        t->setLabelHeadStr(answer->tables[m - 1].tblNm);
+        t->setLabelHeadStr(answer.tables[m - 1].tblNm);
         t->setLabelDownAlign(LabelAlign::Client);
         t->setLabelDownColor(vacantBodyColour);
         t->setLabelDownColorTo(vacantBodyColour);
@@ -321,12 +317,8 @@ void TfmTableInfo::TableInfo() {
                                  if (!self)
                                      return;
                                  self->m_refreshPending = false;
-                                 if (!answer) {
-                                     answer.emplace();
-                                     answer->error = db::noAnswerMessage.toString();
-                                 }
                                  if (generation == self->m_generation)
-                                     self->applyRefresh(*answer);
+                                     self->applyRefresh(db::orNoAnswer(std::move(answer)));
                                  if (self->DialogBusy != 2 && !self->m_settingsOpen &&
                                      self->isVisible())
                                      self->Timer1->start();
@@ -430,10 +422,8 @@ void TfmTableInfo::VacateTable(const QString& table) {
     if (!table.isEmpty() && m_seams.messages->askOkCancel(platform::MessageIcon::Information,
                                                           texts::askVacate.toString())) {
         const QString sql = statements::vacateTable(m_seams.businessDate, table);
-        std::optional<std::optional<QString>> answer =
-            m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); });
-        const std::optional<QString> error =
-            answer ? *answer : std::optional<QString>(db::noAnswerMessage.toString());
+        const std::optional<QString> error = db::orNoAnswer(
+            m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
         if (error)
             m_seams.messages->error(texts::vacateFailed + error->trimmed());
     }
@@ -476,10 +466,8 @@ void TfmTableInfo::WaitLabelDblClick(int slot) {
         return;
     Timer1->stop();
     const QString sql = statements::vacateWaiting(m_seams.businessDate, number);
-    std::optional<std::optional<QString>> answer =
-        m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); });
-    const std::optional<QString> error =
-        answer ? *answer : std::optional<QString>(db::noAnswerMessage.toString());
+    const std::optional<QString> error = db::orNoAnswer(
+        m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
     if (error)
         m_seams.messages->error(texts::waitFailed + error->trimmed());
     Timer1->start();
