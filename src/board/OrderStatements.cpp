@@ -115,10 +115,10 @@ QString withTagNames(BoardMode mode, QStringView businessDate, const QString& pa
 // completion time, so the history of the day is read once, grouped by sale (a finished sale
 // without history, deleted in the kitchen, counts with no time), and sorted. Each sale of that
 // sorted stream is then looked up by its key (header, table) and tested with the station's
-// lines until the page is full: the per-sale work stops at the page, and the receipt and the
-// table tag are read for the rows shown only. The joins are left joins so that the sorted
-// stream stays the outer one and its order is the order of the rows; the conditions on the
-// header and the table then keep what an inner join keeps.
+// lines. The joins are left joins so that the sorted stream stays the outer one; the conditions
+// on the header and the table then keep what an inner join keeps. The order of the rows is
+// still stated once more at the end: no server version promises to keep a derived table's order
+// through a join, and a page must never show a different sale than the list it belongs to.
 QString completedList(QStringView businessDate, QStringView station, bool useTableTag,
                       const QString& window) {
     const QString date = quoted(businessDate);
@@ -139,7 +139,7 @@ QString completedList(QStringView businessDate, QStringView station, bool useTab
            u" and a.sal_seq = k.sal_seq "
            u" left join ti_master b on b.tbl_no = a.tbl_no "
            u" where a.buff_sw = '2' and b.tbl_no is not null " +
-           stationSaleFilter(station) + window;
+           stationSaleFilter(station) + u" order by k.k_reg_dt desc, k.sal_seq " + window;
 }
 
 } // namespace
