@@ -310,10 +310,11 @@ private:
                              u"from 1 for 19)"_qs);
             }
         }
-        // Two guests wait for a table.
+        // Two guests wait for a table. Their numbers are digits, as the pager sends only digits,
+        // and lie above any sale's number (a day has at most 100,000 sales).
         for (int g = 1; g <= 2; ++g) {
             m_out.add(u"insert into os_table_tag (sal_ymd, wait_no, tbl_nm, reg_dt, vacancy) " +
-                      values({day, q(u"W" + pad(g, 3)), u"''"_qs,
+                      values({day, q(QString::number(900000 + g)), u"''"_qs,
                               q(timeText(m_summary.sales * saleSpacing() + g * 60)), q(u"N"_qs)}));
             ++m_summary.tableTags;
         }
@@ -333,6 +334,11 @@ public:
             at = std::max(at, int(opening.secsTo(latest)) + 1);
         writeSale(maxLines, at);
         waitForKitchen(m_sales.last().salSeq);
+        // The kiosk stamps the seating with its own clock, whatever the order of the sales: the
+        // table board counts the guests' minutes from it, also in a demo started before 10:00.
+        m_out.add(u"update os_table_tag set reg_dt = " +
+                  q(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss")) +
+                  whereSale(m_sales.last().salSeq));
         m_out.flush();
     }
 
