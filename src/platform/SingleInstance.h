@@ -9,7 +9,8 @@ class QLockFile;
 namespace platform {
 
 // One copy of the program per computer: a lock named after the executable's file name, held
-// until the program ends. A lock left by a copy that crashed counts as free.
+// until the program ends. A lock left by a copy that crashed counts as free, also when another
+// login left it where this one may not remove it (this login then locks a file of its own).
 class SingleInstance final {
 public:
     SingleInstance(const QString& executableFileName, const QString& lockFolder);

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SingleInstance;
 
@@ -68,7 +72,59 @@ TEST(SingleInstance, TheProgramsSecondCopyEndsSilently) {
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(second.readAll().trimmed(), QByteArray());
-    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_FALSE(first.waitForFinished(200));
+
+    first.kill();
+    first.waitForFinished();
+}
+
+// Root tried the board once and the copy was killed: its lock stays in the shared temporary
+// folder, where the sticky bit lets no other login remove it. The kitchen's login still gets
+// its board (it did not: the board ended silently at every start, and the kiosk session with
+// it), and a second copy of that login still ends silently.
+TEST(SingleInstance, AnotherLoginsLeftoverLockKeepsNoBoardAway) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to run the program as another login";
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    QFile leftover(shared.filePath(QStringLiteral("plenvo.lock")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    gone.waitForFinished();
+    leftover.write(QByteArray::number(gonePid) + "\nplenvo\n" +
+                   QSysInfo::machineHostName().toUtf8() + '\n');
+    leftover.close();
+
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString program = folder.filePath(QStringLiteral("plenvo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLENVO_EXECUTABLE), program));
+    const auto asNobody = [&](QProcess& copy) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        environment.insert(QStringLiteral("HOME"), shared.path());
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), program});
+    };
+
+    QProcess first;
+    asNobody(first);
+    ASSERT_TRUE(first.waitForStarted());
+    // Still running after two seconds, holding a lock of its login's own.
+    EXPECT_FALSE(first.waitForFinished(2000)) << first.readAll().constData();
+    EXPECT_TRUE(QFile::exists(shared.filePath(QStringLiteral("plenvo-65534.lock"))));
+
+    QProcess second;
+    asNobody(second);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(first.waitForFinished(200));
 
     first.kill();
     first.waitForFinished();
