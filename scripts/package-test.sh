@@ -81,6 +81,9 @@ run_board() {
     # Two refreshes after the window is up: the panels are filled.
     sleep 4
     kill -0 "$board" 2>/dev/null || fail "the installed board ended on its own ($1)"
+    # Grown boards start themselves again: under their own name still, for ps and pkill.
+    [[ $(cat "/proc/$board/comm") == plenvo ]] ||
+        fail "the board runs as '$(cat "/proc/$board/comm")', not plenvo ($1)"
     geometry=$(board_window)
     convert "xwd:$out/screen/Xvfb_screen0" "$out/$2.png"
     # The options window (as large as the board) opened by its key: it must cover the board.

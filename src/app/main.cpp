@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -46,6 +47,9 @@ void startAgainScaled(double factor, char* argv[]) {
         if (const int fd = entry.toInt(); fd > 2)
             fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+    // The program's own path keeps its name for ps and pkill ("/proc/self/exe" would rename
+    // the process "exe"); the link is the way back should the file have gone meanwhile.
+    execv(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), argv);
     execv("/proc/self/exe", argv);
     qunsetenv("QT_SCALE_FACTOR");
 }
