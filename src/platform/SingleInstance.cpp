@@ -26,8 +26,7 @@ std::unique_ptr<QLockFile> takeLock(const QString& path) {
 bool heldByRunningCopy(const QLockFile& lock) {
     qint64 pid = 0;
     QString host;
-    QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+    if (!lock.getLockInfo(&pid, &host, nullptr) || pid <= 0)
         return true;
     if (host != QSysInfo::machineHostName())
         return true;

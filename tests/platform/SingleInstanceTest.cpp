@@ -28,17 +28,28 @@ TEST(SingleInstance, ASecondCopyIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(SingleInstance(QStringLiteral("plenvo"), folder.path()).isFirst());
 }
 
-TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlock) {
-    QTemporaryDir folder;
-    // What a copy killed while running leaves behind: its pid, name and host.
+namespace {
+
+// What a copy killed while running leaves behind in the folder: its pid (of a process that has
+// ended), name and host.
+bool leaveLockOfAKilledCopy(const QString& folder) {
     QProcess gone;
     gone.start(QStringLiteral("true"), {});
+    if (!gone.waitForStarted())
+        return false;
+    const qint64 pid = gone.processId();
     gone.waitForFinished();
-    QFile lock(folder.filePath(QStringLiteral("plenvo.lock")));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(gone.processId() ? gone.processId() : 999999) + "\nplenvo\n" +
-               QSysInfo::machineHostName().toUtf8() + '\n');
-    lock.close();
+    QFile lock(QDir(folder).filePath(QStringLiteral("plenvo.lock")));
+    return lock.open(QIODevice::WriteOnly) &&
+           lock.write(QByteArray::number(pid) + "\nplenvo\n" +
+                      QSysInfo::machineHostName().toUtf8() + '\n') > 0;
+}
+
+} // namespace
+
+TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlock) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(leaveLockOfAKilledCopy(folder.path()));
 
     EXPECT_TRUE(SingleInstance(QStringLiteral("plenvo"), folder.path()).isFirst());
 }
@@ -87,16 +98,7 @@ TEST(SingleInstance, AnotherLoginsLeftoverLockKeepsNoBoardAway) {
         GTEST_SKIP() << "needs root and setpriv to run the program as another login";
     QTemporaryDir shared;
     ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-    QFile leftover(shared.filePath(QStringLiteral("plenvo.lock")));
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    QProcess gone;
-    gone.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 gonePid = gone.processId();
-    gone.waitForFinished();
-    leftover.write(QByteArray::number(gonePid) + "\nplenvo\n" +
-                   QSysInfo::machineHostName().toUtf8() + '\n');
-    leftover.close();
+    ASSERT_TRUE(leaveLockOfAKilledCopy(shared.path()));
 
     QTemporaryDir folder;
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);

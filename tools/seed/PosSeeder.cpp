@@ -137,6 +137,11 @@ private:
             .toString(u"yyyy-MM-dd HH:mm:ss");
     }
 
+    // The clock of the PC the tool runs on, as the POS and the kiosk write their times.
+    static QString nowText() {
+        return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    }
+
     void writeStore() {
         const QString day = q(m_options.businessDate);
         const QString previous = q(m_date.addDays(-1).toString(u"yyyyMMdd"));
@@ -336,8 +341,7 @@ public:
         waitForKitchen(m_sales.last().salSeq);
         // The kiosk stamps the seating with its own clock, whatever the order of the sales: the
         // table board counts the guests' minutes from it, also in a demo started before 10:00.
-        m_out.add(u"update os_table_tag set reg_dt = " +
-                  q(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss")) +
+        m_out.add(u"update os_table_tag set reg_dt = " + q(nowText()) +
                   whereSale(m_sales.last().salSeq));
         m_out.flush();
     }
@@ -347,7 +351,7 @@ public:
         m_out.add(u"update os_order_h set buff_sw = '2'" + whereSale(salSeq));
         m_out.add(u"update os_order set bill_no = '4'" + whereSale(salSeq) + u" and clr_cd = ''");
         m_out.add(u"update os_table_tag set vacancy = 'Y'" + whereSale(salSeq));
-        writeHistory(salSeq, q(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss")));
+        writeHistory(salSeq, q(nowText()));
         m_out.flush();
     }
 
