@@ -5,6 +5,8 @@
 #   board, options, orders, devices, tables, update   never app;
 #   a window's header (U_*.h, other than the INI component U_IniInfo.h) only from app and from
 #   other windows (U_*.cpp / U_*.h).
+# The tree's two roots, src/base and src/gui, share the subsystem folders; that base never
+# reaches gui is the compiler's check (gui is not on base's include path, Widgets not linked).
 # Prints every offending line and exits 1 when there is one. Checks the project's src/, or the
 # folder given as the first argument.
 set -euo pipefail
@@ -14,7 +16,9 @@ subsystems='app|db|board|orders|devices|tables|options|update|platform'
 failed=0
 
 while IFS= read -r file; do
-    folder=${file%%/*}
+    within=${file#base/}
+    within=${within#gui/}
+    folder=${within%%/*}
     base=$(basename "$file")
     while IFS= read -r line; do
         target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$line")

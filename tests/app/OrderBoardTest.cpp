@@ -259,7 +259,7 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
     addSale(1);
 
     // Scanning: a tick shows the clock and the status, refreshes and comes back a second later.
-    board().TimerDataTimer();
+    board().controller().tick();
     settle();
     EXPECT_TRUE(QRegularExpression(u"^\\[ \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\]$"_s)
                     .match(control<QLabel>("TimeLabel")->text())
@@ -272,7 +272,7 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
     // Paused by a selection: the wait timer resumes the refresh.
     board().timerData()->stop();
     board().timerWait()->start();
-    board().TimerWaitTimer();
+    board().controller().touchPauseEnded();
     EXPECT_TRUE(board().timerData()->isActive());
     EXPECT_FALSE(board().timerWait()->isActive());
 
@@ -294,7 +294,8 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
     EXPECT_TRUE(board().timerData()->isActive());
 
     // The completed view: the switch does nothing.
-    board().setCompletedView(true);
+    click("btnFinish");
+    settle();
     click("btnStop");
     EXPECT_EQ(stopCaption(), u"정지"_s);
     EXPECT_TRUE(board().timerData()->isActive());
@@ -311,7 +312,7 @@ TEST_F(OrderBoardTest, AnIdleBoardStillTogglesAndFindsNothing) {
     EXPECT_EQ(stopCaption(), u"스캔"_s);
     click("btnStop");
     EXPECT_TRUE(board().timerData()->isActive());
-    board().TimerDataTimer();
+    board().controller().tick();
     settle();
     EXPECT_EQ(billTexts(), receipts({}));
     EXPECT_EQ(messages.boxes.size(), 1);
@@ -355,7 +356,7 @@ TEST_F(OrderBoardTest, NewPaidOrdersSoundOnceAndTheCountIsFollowed) {
 
     // With the option off no count is taken.
     db::executeWrite(pos, u"delete from ss_option_kitchen"_s);
-    board().LoadKitchenOptions();
+    loadOptions();
     addSale(6);
     refresh();
     EXPECT_EQ(board().state().paidOrderCount, 3);
@@ -389,12 +390,12 @@ TEST_F(OrderBoardTest, AFailedRefreshSaysSoAndKeepsWhatThePanelsShowed) {
     ASSERT_TRUE(board().FormCreate());
     board().show();
     addSale(1);
-    board().TimerDataTimer();
+    board().controller().tick();
     settle();
     ASSERT_EQ(billTexts(), receipts({1}));
 
     relay.cut();
-    board().TimerDataTimer();
+    board().controller().tick();
     settle();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] OrderWaitDataShow "_s));

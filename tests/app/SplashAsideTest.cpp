@@ -22,6 +22,9 @@ public:
         show(icon, text);
         return false;
     }
+    void showNotice(platform::MessageIcon, const QString&) override {}
+    void withdrawNotice() override {}
+    [[nodiscard]] bool noticeShown() const override { return false; }
 
     QStringList texts;
     QList<bool> splashVisible;

@@ -104,7 +104,7 @@ TEST_F(KitchenOptionsTest, TheTotalsPanelTurnsBackIntoAnOrderPanel) {
     EXPECT_EQ(panel(5).Label1->text(), u"대기번호"_s);
 
     db::executeWrite(pos, u"delete from ss_option_kitchen where op_idx = '100'"_s);
-    board().LoadKitchenOptions();
+    loadOptions();
     EXPECT_EQ(board().state().orderPanelCount, 6);
     EXPECT_EQ(six.Label1->text(), u"대기번호"_s);
     EXPECT_EQ(six.Label1->width(), panel(1).Label1->width());
@@ -122,12 +122,13 @@ TEST_F(KitchenOptionsTest, TheTotalsPanelTurnsBackIntoAnOrderPanel) {
     // Back on with the completed view shown: the totals layout; off again there: the grid
     // keeps the completed view's height.
     addOption(stationName, options::UseOrderSummary);
-    board().setCompletedView(true);
-    board().LoadKitchenOptions();
+    board().btnFinishClick();
+    settleGateway();
+    loadOptions();
     EXPECT_EQ(six.DBGrid1->height(), 284);
     EXPECT_TRUE(six.btnOK->isHidden());
     db::executeWrite(pos, u"delete from ss_option_kitchen where op_idx = '100'"_s);
-    board().LoadKitchenOptions();
+    loadOptions();
     EXPECT_EQ(six.DBGrid1->height(), 284);
     EXPECT_TRUE(six.btnOK->isHidden());
     EXPECT_FALSE(six.EdBillNo->isHidden());
@@ -138,11 +139,14 @@ TEST_F(KitchenOptionsTest, AFailedReadSaysSoAndKeepsTheOptions) {
     addOption(stationName, options::UseWaitNo);
     writeConfig(u"127.0.0.1/"_s + QString::number(relay.port()));
     installSkinLibrary();
+    openStore(businessDay);
     ASSERT_TRUE(board().FormCreate());
+    board().show();
+    settleGateway();
     ASSERT_TRUE(board().kitchenOptions().enabled(options::UseWaitNo));
 
     relay.cut();
-    board().LoadKitchenOptions();
+    loadOptions();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(options::texts::readFailed));

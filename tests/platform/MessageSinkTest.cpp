@@ -1,4 +1,4 @@
-#include "platform/MessageSink.h"
+#include "platform/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -89,6 +89,7 @@ protected:
         openStore(businessDay);
         ASSERT_TRUE(board().FormCreate());
         board().show();
+        settleGateway();
         ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
     }
 
@@ -109,6 +110,19 @@ protected:
     void settle() {
         ASSERT_TRUE(runUntil([this] { return !board().refreshPending(); }))
             << "the refresh got no answer";
+    }
+
+    // Waits until every job handed to the database has its answer (start-up, an action, an
+    // options read).
+    void settleGateway() {
+        ASSERT_TRUE(runUntil([this] { return !board().gateway().busy(); }))
+            << "a job got no answer";
+    }
+
+    // Reads the station's options again, as the board does after the options window.
+    void loadOptions() {
+        board().controller().loadOptions();
+        settleGateway();
     }
 
     void refresh() {

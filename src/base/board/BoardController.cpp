@@ -1,0 +1,485 @@
+#include "board/BoardController.h"
+
+#include "app/AppTexts.h"
+#include "board/AlertSound.h"
+#include "board/BoardTexts.h"
+#include "options/OptionTexts.h"
+#include "orders/OrderActions.h"
+#include "orders/OrderTexts.h"
+#include "platform/MessageSink.h"
+#include "pos/PosGateway.h"
+
+#include <QTimer>
+
+#include <utility>
+
+namespace board {
+
+namespace {
+
+using orders::statements::ItemCode;
+
+// What each item key is called in its failure message.
+QString actionWord(ItemCode code) {
+    switch (code) {
+    case ItemCode::Cancel:
+        return QStringLiteral("개별취소");
+    case ItemCode::Done:
+        return QStringLiteral("개별완료");
+    case ItemCode::Delete:
+        return QStringLiteral("삭제");
+    }
+    return {};
+}
+
+// The text of a field of a line; empty when the line or the field is absent.
+QString lineField(const db::ResultSet& lines, int row, QStringView field) {
+    const std::optional<int> column = lines.columnIndex(field);
+    if (!column || row < 0 || row >= lines.rowCount())
+        return {};
+    return lines.value(row, *column).toString();
+}
+
+QTimer* makeTimer(QObject* owner, const char* name, int intervalMs) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+} // namespace
+
+bool Selection::isLine() const {
+    return !salYmd.trimmed().isEmpty() && !salSeq.trimmed().isEmpty() &&
+           !prodCd.trimmed().isEmpty();
+}
+
+BoardController::BoardController(BoardSeams seams, QObject* parent)
+    : QObject(parent)
+    , m_seams(std::move(seams))
+    , m_refreshTimer(makeTimer(this, "TimerData", refreshIntervalMs))
+    , m_touchTimer(makeTimer(this, "TimerWait", touchPauseMs)) {
+    if (!m_seams.clock)
+        m_seams.clock = [] { return QDateTime::currentDateTime(); };
+    connect(m_refreshTimer, &QTimer::timeout, this, &BoardController::tick);
+    connect(m_touchTimer, &QTimer::timeout, this, &BoardController::touchPauseEnded);
+}
+
+BoardController::~BoardController() = default;
+
+QDateTime BoardController::now() const {
+    return m_seams.clock();
+}
+
+void BoardController::setStore(StoreKind store) {
+    m_state.store = store;
+}
+
+const PanelOrder* BoardController::panelOrder(int panel) const {
+    if (panel < 1 || panel > m_panels.size() || !m_panelFilled.value(panel - 1))
+        return nullptr;
+    return &m_panels.at(panel - 1);
+}
+
+void BoardController::setStatus(QStringView text, const QColor& colour) {
+    Q_EMIT statusChanged(text.toString(), colour);
+}
+
+void BoardController::start() {
+    m_state.page = 1;
+    m_state.paidOrderCount = -1;
+    loadOptions([this] {
+        m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
+            const app::OpenDateResult& date = answer.value;
+            if (answer.error)
+                m_seams.messages->warning(app::texts::openDateFailed + answer.error->serverText);
+            m_businessDate = date.businessDate;
+            if (date.dateLabel)
+                Q_EMIT businessDateRead(*date.dateLabel);
+            if (!answer.error && date.opened) {
+                m_started = true;
+                setStatus(texts::statusRunning, Qt::yellow);
+                m_refreshTimer->start();
+            } else {
+                m_seams.messages->warning(app::texts::openStoreFirst.toString());
+                setStatus(texts::statusNotOpened, Qt::yellow);
+            }
+        });
+    });
+}
+
+// ---- options and layout
+
+void BoardController::loadOptions(std::function<void()> then) {
+    m_seams.gateway->readOptions(
+        m_seams.station, [this, then = std::move(then)](pos::Answer<options::KitchenOptions> read) {
+            if (read.error)
+                m_seams.messages->error(options::texts::readFailed +
+                                        read.error->serverText.trimmed());
+            else
+                m_options = read.value;
+            // On a failed read the options stay as they were, and so does the layout that goes
+            // with them: the page size and panel 6 always agree.
+            applyLayout(panelLayout(m_options, m_state.store));
+            if (then)
+                then();
+        });
+}
+
+void BoardController::applyLayout(const PanelLayout& layout) {
+    m_layout = layout;
+    if (!m_state.completedView)
+        m_state.orderPanelCount = layout.orderPanelCount;
+    Q_EMIT layoutChanged(layout);
+}
+
+// ---- the refresh cycle
+
+void BoardController::tick() {
+    m_refreshTimer->stop();
+    // The refresh still out restarts the tick when it ends.
+    if (m_refreshPending)
+        return;
+    if (m_health.trouble() == RefreshHealth::Trouble::None)
+        setStatus(texts::statusScanning, Qt::yellow);
+    refresh();
+}
+
+void BoardController::touchPauseEnded() {
+    m_touchTimer->stop();
+    if (m_state.scanning)
+        m_refreshTimer->start();
+}
+
+void BoardController::setScanning(bool on) {
+    m_state.scanning = on;
+    if (on) {
+        m_refreshTimer->start();
+    } else {
+        m_refreshTimer->stop();
+        m_touchTimer->stop();
+        setStatus(texts::statusStopped, Qt::red);
+    }
+    Q_EMIT scanningChanged(on);
+}
+
+void BoardController::switchScanning() {
+    if (!m_state.completedView)
+        setScanning(!m_state.scanning);
+}
+
+void BoardController::pause() {
+    if (!m_state.completedView)
+        setScanning(false);
+}
+
+void BoardController::resume() {
+    refresh();
+    if (!m_state.completedView)
+        setScanning(true);
+}
+
+void BoardController::refresh() {
+    clearSelection();
+    // A newer refresh (paging, the view switch, an action) makes this one's answers stale.
+    const quint64 generation = ++m_refreshGeneration;
+    if (showsOrderTotals(m_state, m_options))
+        readTotals(generation);
+    const RefreshRequest request = refreshRequest(m_state, m_options, m_businessDate,
+                                                  m_seams.station, panelsOnBoard);
+    m_pageWindow = request.window;
+    m_refreshPending = true;
+    m_seams.gateway->readBoard(request, [this, generation, panels = request.orderPanelCount](
+                                            pos::Answer<RefreshResult> answer) {
+        refreshEnded(generation, panels, std::move(answer));
+    });
+}
+
+void BoardController::refreshEnded(quint64 generation, int panels,
+                                   pos::Answer<RefreshResult> answer) {
+    if (generation != m_refreshGeneration)
+        return;
+    m_refreshPending = false;
+    const QList<PanelOrder>& orders = answer.value.orders;
+    m_panels.resize(panelsOnBoard);
+    m_panelFilled.resize(panelsOnBoard);
+    for (qsizetype i = 0; i < orders.size() && i < panelsOnBoard; ++i) {
+        m_panels[i] = orders.at(i);
+        m_panelFilled[i] = true;
+        Q_EMIT panelShown(static_cast<int>(i) + 1);
+    }
+    if (answer.error) {
+        refreshFailed(*answer.error);
+    } else {
+        const QDateTime at = now();
+        Q_EMIT timeShown(u"[ " + at.toString(u"yyyy-MM-dd HH:mm:ss") + u" ]");
+        if (m_health.succeeded(at)) {
+            m_seams.messages->withdrawNotice();
+            setStatus(texts::statusRunning, Qt::yellow);
+        }
+        if (const std::optional<qint64> count = answer.value.newOrderCount) {
+            if (newOrdersArrived(m_state.paidOrderCount, *count))
+                playNewOrderSound();
+            m_state.paidOrderCount = *count;
+        }
+        for (qsizetype i = orders.size(); i < panels && i < panelsOnBoard; ++i) {
+            m_panels[i] = PanelOrder{};
+            m_panelFilled[i] = false;
+            Q_EMIT panelEmptied(static_cast<int>(i) + 1);
+        }
+    }
+    // Whatever happened, the next tick comes a second after this refresh ended, unless a touch
+    // holds the refresh.
+    if (m_state.scanning && !m_touchTimer->isActive())
+        m_refreshTimer->start();
+}
+
+// One notice per outage, which does not wait for the cook: the refresh goes on behind it and
+// the notice goes away by itself when the server answers again. Meanwhile the status says what
+// the board does and how old the panels are.
+void BoardController::refreshFailed(const pos::PosError& error) {
+    const bool first = m_health.failed();
+    showTrouble();
+    if (first)
+        m_seams.messages->showNotice(platform::MessageIcon::Warning,
+                                     texts::refreshFailed + error.serverText);
+}
+
+void BoardController::serverNotAnswering() {
+    m_health.notAnswering();
+    showTrouble();
+}
+
+void BoardController::showTrouble() {
+    setStatus(troubleStatus(m_health.trouble(), m_health.lastGood()), Qt::red);
+}
+
+void BoardController::readTotals(quint64 generation) {
+    m_seams.gateway->readTotals(
+        m_businessDate, m_state.store, m_seams.station,
+        [this, generation](pos::Answer<db::ResultSet> read) {
+            // A newer refresh, or panel 6 is no longer the totals panel.
+            if (generation != m_refreshGeneration || !showsOrderTotals(m_state, m_options))
+                return;
+            if (read.error) {
+                // The order refresh behind it reports an outage.
+                if (read.error->kind == pos::PosError::Kind::Refused)
+                    m_seams.messages->warning(orders::texts::totalsFailed +
+                                              read.error->serverText.trimmed());
+                return;
+            }
+            Q_EMIT totalsRead(read.value);
+        });
+}
+
+void BoardController::playNewOrderSound() {
+    if (m_seams.sound)
+        PlayAlertSound(m_seams.programFolder, QString::fromLatin1(alertSoundName), *m_seams.sound);
+}
+
+// ---- paging and the views
+
+void BoardController::turnPage(PageTurn turn) {
+    const int page = turnedPage(m_state.page, turn);
+    if (page == m_state.page)
+        return;
+    m_state.page = page;
+    Q_EMIT pageChanged(page);
+    m_refreshTimer->stop();
+    refresh();
+    m_touchTimer->stop();
+    if (m_state.scanning)
+        m_refreshTimer->start();
+}
+
+void BoardController::switchView() {
+    if (m_actionRunning)
+        return;
+    if (!m_state.completedView) {
+        m_state.orderPanelCount = panelsOnBoard;
+        m_state.completedView = true;
+        Q_EMIT viewSwitched(true);
+        setScanning(false);
+        refresh();
+        return;
+    }
+    m_state.completedView = false;
+    Q_EMIT viewSwitched(false);
+    m_state.scanning = true;
+    Q_EMIT scanningChanged(true);
+    // The options decide panel 6 again (the totals panel) and the captions.
+    loadOptions([this] {
+        refresh();
+        if (m_state.scanning && !m_state.completedView)
+            m_refreshTimer->start();
+    });
+}
+
+// ---- selection
+
+void BoardController::select(Selection selection) {
+    const int from = m_selection.panel;
+    m_selection = std::move(selection);
+    Q_EMIT selectionChanged(from, m_selection.panel);
+}
+
+void BoardController::clearSelection() {
+    if (m_selection.panel == 0 && !m_selection.isLine())
+        return;
+    select({});
+}
+
+void BoardController::touchLine(int panel, int row) {
+    if (panel < 1 || panel > panelsOnBoard)
+        return;
+    // Stopped (always so in the completed view): nothing is selected or highlighted.
+    if (!m_state.scanning || m_state.completedView) {
+        select({});
+        return;
+    }
+    m_refreshTimer->stop();
+    setStatus(orders::texts::scanPaused, Qt::red);
+    // The refresh waits for the cook's key, and comes back by itself when none comes.
+    m_touchTimer->start();
+
+    if (m_options.enabled(options::UseOrderSummary) && panel == totalsPanel) {
+        select({});
+        return;
+    }
+    Selection touched;
+    touched.panel = panel;
+    if (const PanelOrder* order = panelOrder(panel)) {
+        touched.billText = order->billText;
+        if (!order->orderKey.isEmpty()) {
+            const QStringList key = order->orderKey.split(u',');
+            touched.salYmd = key.value(0);
+            touched.salSeq = key.value(1);
+            touched.prodCd = lineField(order->lines, row, u"PROD_CD");
+            if (m_state.store == StoreKind::Postpaid)
+                touched.tblSalSeq = lineField(order->lines, row, u"Tbl_Sal_Seq");
+        }
+    }
+    select(std::move(touched));
+}
+
+// ---- actions
+
+void BoardController::beginAction() {
+    m_actionRunning = true;
+    Q_EMIT actionRunningChanged(true);
+}
+
+void BoardController::endAction() {
+    m_actionRunning = false;
+    Q_EMIT actionRunningChanged(false);
+}
+
+// After an action: the board shows the database again and the scan switch decides whether the
+// refresh goes on.
+void BoardController::afterAction() {
+    refresh();
+    m_touchTimer->stop();
+    if (m_state.scanning)
+        m_refreshTimer->start();
+}
+
+void BoardController::printTickets(int mode, const Selection& order, const QString& extraFilter,
+                                   std::function<void(QList<QByteArray>)> then) {
+    const devices::FinishTicketRequest request{
+        .mode = mode,
+        .salYmd = order.salYmd,
+        .salSeq = order.salSeq,
+        .extraFilter = extraFilter,
+        .station = m_seams.station,
+        .postpaidStore = m_state.store == StoreKind::Postpaid,
+        .waitNumber = m_options.enabled(options::UseWaitNo) ||
+                      m_options.enabled(options::UseTableTag),
+        .billText = order.billText,
+        .printTime = now()};
+    // A failed read keeps the tickets built before the failure and says nothing.
+    m_seams.gateway->readTickets(request,
+                                 [then = std::move(then)](pos::Answer<QList<QByteArray>> read) {
+                                     then(std::move(read.value));
+                                 });
+}
+
+void BoardController::itemKey(ItemCode code) {
+    if (m_state.completedView || m_actionRunning || !m_selection.isLine())
+        return;
+    // Everything the action acts on, as it is at the press.
+    const Selection line = m_selection;
+    const orders::ItemAction action{
+        .code = code,
+        .salYmd = line.salYmd,
+        .salSeq = line.salSeq,
+        .lineFilter =
+            orders::statements::lineFilter(code, m_state.store, line.prodCd, line.tblSalSeq)};
+    const bool printing = code == ItemCode::Done && m_options.enabled(options::PrintOnFinish);
+    beginAction();
+    m_seams.gateway->markLines(action, [this, code, line, action,
+                                        printing](pos::Answer<pos::Written> answer) {
+        endAction();
+        if (answer.error) {
+            // The selection stays and the refresh stays paused, so that the cook can try again.
+            m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
+                                      answer.error->serverText);
+            return;
+        }
+        if (printing && m_seams.print)
+            printTickets(2, line, action.lineFilter, m_seams.print);
+        if (code == ItemCode::Delete && m_options.enabled(options::AlertNewOrder))
+            --m_state.paidOrderCount;
+        afterAction();
+    });
+}
+
+void BoardController::completeKey(int panel) {
+    if (m_state.completedView || m_actionRunning)
+        return;
+    const PanelOrder* shown = panelOrder(panel);
+    if (!shown || shown->orderKey.isEmpty())
+        return;
+    m_refreshTimer->stop();
+    Selection order;
+    order.panel = panel;
+    const QStringList key = shown->orderKey.split(u',');
+    order.salYmd = key.value(0);
+    order.salSeq = key.value(1);
+    order.billText = shown->billText;
+    const orders::Completion completion{
+        .salYmd = order.salYmd, .salSeq = order.salSeq, .station = m_seams.station};
+    const bool printing = m_options.enabled(options::PrintOnFinish);
+    beginAction();
+
+    const auto complete = [this, completion](QList<QByteArray> tickets) {
+        m_seams.gateway->completeOrder(completion, [this, tickets = std::move(tickets)](
+                                                       pos::Answer<pos::Completed> answer) {
+            endAction();
+            if (answer.value.historyError)
+                m_seams.messages->warning(orders::texts::historyFailed +
+                                          *answer.value.historyError);
+            if (answer.error) {
+                // Nothing was written: the tickets of this completion are dropped unprinted.
+                m_seams.messages->warning(orders::texts::completionFailed +
+                                          answer.error->serverText);
+                m_touchTimer->stop();
+                if (m_state.scanning)
+                    m_refreshTimer->start();
+                return;
+            }
+            if (m_options.enabled(options::AlertNewOrder))
+                --m_state.paidOrderCount;
+            afterAction();
+            if (!tickets.isEmpty() && m_seams.print)
+                m_seams.print(tickets);
+        });
+    };
+    // The whole order's tickets are read before any mark changes: lines done one by one
+    // already had theirs.
+    if (printing)
+        printTickets(4, order, QString(), complete);
+    else
+        complete({});
+}
+
+} // namespace board

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "board/BoardState.h"
+#include "board/OrderRefresh.h"
+#include "board/PanelLayout.h"
+#include "board/RefreshHealth.h"
+#include "options/KitchenOptions.h"
+#include "orders/OrderStatements.h"
+#include "pos/PosError.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace platform {
+class MessageSink;
+class SoundPlayer;
+} // namespace platform
+namespace pos {
+class PosGateway;
+}
+
+namespace board {
+
+// What the cook's touch selected: a line of an order panel, with everything an action on it
+// needs, taken from the panel's order at the moment of the touch.
+struct Selection {
+    int panel = 0; // 1 to 6; 0 when nothing is selected
+    QString salYmd;
+    QString salSeq;
+    QString prodCd;
+    QString tblSalSeq;
+    QString billText;
+
+    // A line with its whole key: the item keys act on it.
+    [[nodiscard]] bool isLine() const;
+};
+
+// Where the controller reaches outside itself: the POS, the cook's boxes and notices, the
+// station, the program folder (sounds), the sound player, the clock (the status time) and the
+// printer (tickets of a completion, printed after it committed).
+struct BoardSeams {
+    pos::PosGateway* gateway = nullptr;
+    platform::MessageSink* messages = nullptr;
+    platform::SoundPlayer* sound = nullptr;
+    QString station;
+    QString programFolder;
+    std::function<QDateTime()> clock;
+    std::function<void(QList<QByteArray>)> print;
+};
+
+// The order board without its window: its state, the selection, the refresh cycle and its
+// timers, the health of the link and the cook's actions. The window shows what it says (the
+// signals) and passes it the cook's touches and keys.
+//
+// Every wait is an answer of the gateway: nothing here runs an event loop. An action takes
+// what it acts on at the press and goes on in the answer's callback; while it runs, the item
+// and complete keys are ignored (a double tap makes one action). A refresh answers only when it
+// is the one asked for last.
+class BoardController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int refreshIntervalMs = 1000;
+    static constexpr int touchPauseMs = 4000;
+
+    explicit BoardController(BoardSeams seams, QObject* parent = nullptr);
+    ~BoardController() override;
+    Q_DISABLE_COPY_MOVE(BoardController)
+
+    // Start-up: the kind of store (Config.Ini), then, once the board is on the screen, the
+    // business date, the station's options and the first refresh.
+    void setStore(StoreKind store);
+    void start();
+
+    // The cook's inputs.
+    void touchLine(int panel, int row);
+    void itemKey(orders::statements::ItemCode code);
+    void completeKey(int panel);
+    void turnPage(PageTurn turn);
+    void switchView();
+    void switchScanning();
+    // Stops the refresh while a window of the cook's is open over the board; resume() restarts
+    // it and reads the options and the panels again.
+    void pause();
+    void resume();
+    // Reads the station's options and lays the board out to them; then() runs after the answer.
+    void loadOptions(std::function<void()> then = {});
+    // A refresh now (the panels read again).
+    void refresh();
+    // The oldest job has waited long for the server: the status says so, without a box.
+    void serverNotAnswering();
+    // The timers' work: a tick of the refresh, and the end of the pause after a touch.
+    void tick();
+    void touchPauseEnded();
+
+    [[nodiscard]] const BoardState& state() const { return m_state; }
+    [[nodiscard]] const options::KitchenOptions& options() const { return m_options; }
+    [[nodiscard]] const PanelLayout& layout() const { return m_layout; }
+    [[nodiscard]] const Selection& selection() const { return m_selection; }
+    [[nodiscard]] const QString& businessDate() const { return m_businessDate; }
+    [[nodiscard]] const QString& station() const { return m_seams.station; }
+    [[nodiscard]] const RefreshHealth& health() const { return m_health; }
+    [[nodiscard]] const PageWindow& pageWindow() const { return m_pageWindow; }
+    // The order shown on panel n (1 to 6); null when it shows none.
+    [[nodiscard]] const PanelOrder* panelOrder(int panel) const;
+    // An action waits for its answer; the item and complete keys wait for it.
+    [[nodiscard]] bool actionRunning() const { return m_actionRunning; }
+    // A refresh was handed to the database and its answer is still out.
+    [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
+    [[nodiscard]] QTimer* refreshTimer() const { return m_refreshTimer; }
+    [[nodiscard]] QTimer* touchTimer() const { return m_touchTimer; }
+
+Q_SIGNALS:
+    void businessDateRead(const QString& label);
+    void statusChanged(const QString& text, const QColor& colour);
+    void timeShown(const QString& text);
+    void scanningChanged(bool on);
+    void pageChanged(int page);
+    // The completed-orders view was switched on or off.
+    void viewSwitched(bool completedView);
+    void layoutChanged(const board::PanelLayout& layout);
+    // Panel n shows its order (panelOrder(n)), or none.
+    void panelShown(int panel);
+    void panelEmptied(int panel);
+    void totalsRead(const db::ResultSet& lines);
+    // The selected panel moved from `from` to `to` (0: none).
+    void selectionChanged(int from, int to);
+    void actionRunningChanged(bool running);
+
+private:
+    void setScanning(bool on);
+    void setStatus(QStringView text, const QColor& colour);
+    void readTotals(quint64 generation);
+    void refreshEnded(quint64 generation, int panels, pos::Answer<RefreshResult> answer);
+    void refreshFailed(const pos::PosError& error);
+    void showTrouble();
+    void select(Selection selection);
+    void clearSelection();
+    void afterAction();
+    void beginAction();
+    void endAction();
+    void applyLayout(const PanelLayout& layout);
+    void playNewOrderSound();
+    [[nodiscard]] QDateTime now() const;
+    void printTickets(int mode, const Selection& order, const QString& extraFilter,
+                      std::function<void(QList<QByteArray>)> then);
+
+    BoardSeams m_seams;
+    QTimer* m_refreshTimer;
+    QTimer* m_touchTimer;
+    BoardState m_state;
+    options::KitchenOptions m_options;
+    PanelLayout m_layout;
+    QString m_businessDate;
+    Selection m_selection;
+    QList<PanelOrder> m_panels; // what panels 1, 2, ... show
+    QList<bool> m_panelFilled;
+    PageWindow m_pageWindow;
+    RefreshHealth m_health;
+    quint64 m_refreshGeneration = 0;
+    bool m_refreshPending = false;
+    bool m_actionRunning = false;
+    bool m_started = false;
+};
+
+} // namespace board
