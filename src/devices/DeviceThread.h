@@ -41,7 +41,7 @@ struct PrinterState {
 // Lives on the thread that makes it (the window's). Jobs of one device run one after the other
 // in the order given; their answers come back on this object's thread through queued calls,
 // after printerState() has taken the run's end into account. No answer comes after this object
-// is destroyed.
+// is destroyed. A `done` may be empty.
 class DeviceThread final : public QObject {
     Q_OBJECT
 public:
@@ -57,7 +57,8 @@ public:
 
     // Opens the pager transmitter's port once for the whole run (PagerPort::open).
     void openPager(QString devicePath, qint32 rate, std::function<void(bool opened)> done);
-    // Sends one call or cancel (PagerPort::call); false when it did not reach the transmitter.
+    // Sends one call or cancel (PagerPort::call) after the pager's jobs handed over before it,
+    // never behind a print run; false when it did not reach the transmitter.
     void callPager(QString number, PagerCommand command, std::function<void(bool sent)> done);
 
     // One print run of the tickets to the device (TicketPrinter::run), after the runs handed
