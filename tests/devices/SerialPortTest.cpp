@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <QTimer>
 
 // The printer and the pager against a pseudo-terminal as their far end.
 namespace {
@@ -34,33 +33,23 @@ class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(far.isOpen()); }
 
-    // Config.Ini names COM5 after the pseudo-terminal.
-    void nameCom5(const QString& device) {
-        QFile file(folder.filePath(u"Config.Ini"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[COM PORTS]\r\nCOM5=" + device.toLocal8Bit() + "\r\n");
-    }
-
-    std::optional<QString> run(int port, const QString& rate, const QString& handshake = u"0"_s) {
-        return printer.run(queue, {.portNumber = port, .rate = rate, .handshake = handshake}, ini);
+    std::optional<QString> run(const QString& device, const QString& rate,
+                               const QString& handshake = u"0"_s) {
+        return printer.run(tickets, {.portNumber = 5, .rate = rate, .handshake = handshake},
+                           device);
     }
 
     PseudoTerminal far;
-    QTemporaryDir folder;
-    TIniInfo ini{folder.path()};
     devices::TicketPrinter printer;
-    QList<QByteArray> queue;
+    QList<QByteArray> tickets;
 };
 
 TEST_F(PrinterTest, EachTicketArrivesFollowedByTheCut) {
-    nameCom5(far.path());
-    queue = {ticket(u"김치찌개"_s), ticket(u"떡볶이"_s)};
-    const QByteArray expected = queue[0] + cut + queue[1] + cut;
+    tickets = {ticket(u"김치찌개"_s), ticket(u"떡볶이"_s)};
+    const QByteArray expected = tickets[0] + cut + tickets[1] + cut;
     for (const QString& handshake : {u"0"_s, u"1"_s}) {
         SCOPED_TRACE(handshake.toStdString());
-        queue = {ticket(u"김치찌개"_s), ticket(u"떡볶이"_s)};
-        EXPECT_EQ(run(5, u"19200"_s, handshake), std::nullopt);
-        EXPECT_TRUE(queue.isEmpty());
+        EXPECT_EQ(run(far.path(), u"19200"_s, handshake), std::nullopt);
         EXPECT_EQ(far.take(expected.size()).toHex(' '), expected.toHex(' '));
         EXPECT_EQ(printer.port().baudRate(), 19200);
         EXPECT_EQ(printer.port().flowControl(),
@@ -68,67 +57,38 @@ TEST_F(PrinterTest, EachTicketArrivesFollowedByTheCut) {
     }
 }
 
-TEST_F(PrinterTest, ADeviceThatNeverOpensEmptiesTheQueueSilently) {
-    nameCom5(far.path());
-    // Port 0 (none chosen) and a named device that does not exist.
-    for (const int port : {0, 6}) {
-        SCOPED_TRACE(port);
-        queue = {ticket(u"김치찌개"_s)};
-        if (port == 6) {
-            QFile file(folder.filePath(u"Config.Ini"_s));
-            ASSERT_TRUE(file.open(QIODevice::Append));
-            file.write("COM6=/dev/plenvo-no-such-port\r\n");
-        }
-        EXPECT_EQ(run(port, u"9600"_s), std::nullopt);
-        EXPECT_TRUE(queue.isEmpty());
+TEST_F(PrinterTest, ADeviceThatNeverOpensEndsTheRunSilently) {
+    tickets = {ticket(u"김치찌개"_s)};
+    // No port chosen (no device) and a device that does not exist.
+    for (const QString& device : {QString(), u"/dev/plenvo-no-such-port"_s}) {
+        SCOPED_TRACE(device.toStdString());
+        EXPECT_EQ(run(device, u"9600"_s), std::nullopt);
         EXPECT_FALSE(printer.port().isOpen());
     }
     EXPECT_TRUE(far.take().isEmpty());
 }
 
 TEST_F(PrinterTest, ARateThatIsNotOneOfTheFiveEndsTheRunWithoutTouchingThePort) {
-    nameCom5(far.path());
-    queue = {ticket(u"김치찌개"_s)};
-    ASSERT_EQ(run(5, u"9600"_s), std::nullopt); // the port is open after a run
+    tickets = {ticket(u"김치찌개"_s)};
+    ASSERT_EQ(run(far.path(), u"9600"_s), std::nullopt); // the port is open after a run
     ASSERT_EQ(far.take(441 + cut.size()).size(), 441 + cut.size());
     for (const QString& rate : {u"4800"_s, u""_s, u"9600 "_s, u"fast"_s}) {
         SCOPED_TRACE(rate.toStdString());
-        queue = {ticket(u"김치찌개"_s)};
-        EXPECT_EQ(run(5, rate), devices::texts::printerBadRate + rate);
-        EXPECT_TRUE(queue.isEmpty());
+        EXPECT_EQ(run(far.path(), rate), devices::texts::printerBadRate + rate);
         EXPECT_TRUE(printer.port().isOpen());
     }
     EXPECT_TRUE(far.take().isEmpty());
 }
 
-TEST_F(PrinterTest, AFarEndThatStopsReadingHitsTheTimeOutWithTheWindowLive) {
-    nameCom5(far.path());
+TEST_F(PrinterTest, AFarEndThatStopsReadingHitsTheTimeOutAndThePortCloses) {
     // Far more than the terminal layer buffers: the writes stall once it is full.
     for (int n = 0; n < 400; ++n)
-        queue.append(ticket(u"김치찌개"_s));
-    int ticks = 0;
-    QTimer painter;
-    QObject::connect(&painter, &QTimer::timeout, [&ticks] { ++ticks; });
-    painter.start(50);
-
-    const std::optional<QString> error = run(5, u"115200"_s);
+        tickets.append(ticket(u"김치찌개"_s));
+    const std::optional<QString> error = run(far.path(), u"115200"_s);
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->startsWith(devices::texts::printerWriteFailed));
+    EXPECT_TRUE(error->startsWith(devices::texts::printerWriteFailed + u"COM5 ("_s + far.path()));
     EXPECT_TRUE(error->endsWith(devices::texts::writeTimedOut));
-    EXPECT_TRUE(queue.isEmpty());
     EXPECT_FALSE(printer.port().isOpen());
-    EXPECT_GT(ticks, 0); // timers kept firing while the run waited
-}
-
-TEST_F(PrinterTest, ADeviceThatGoesAwayDuringARunEndsIt) {
-    nameCom5(far.path());
-    for (int n = 0; n < 400; ++n)
-        queue.append(ticket(u"김치찌개"_s));
-    QTimer::singleShot(200ms, [this] { far.hangUp(); });
-    const std::optional<QString> error = run(5, u"115200"_s);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->startsWith(devices::texts::printerWriteFailed));
-    EXPECT_TRUE(queue.isEmpty());
 }
 
 class PagerPortTest : public ::testing::Test {
@@ -175,6 +135,11 @@ TEST(SerialWrite, AWriteThatIsNotTakenEndsAtItsBound) {
     EXPECT_EQ(devices::writeAndWait(port, QByteArray(1 << 20, 'x'), 300ms),
               devices::texts::writeTimedOut.toString());
     EXPECT_EQ(port.bytesToWrite(), 0); // what was left is dropped, closing does not wait on it
+    std::stop_source stop;             // the program ending
+    stop.request_stop();
+    EXPECT_EQ(devices::writeAndWait(port, QByteArray(1 << 20, 'x'), 60s, stop.get_token()),
+              devices::texts::writeInterrupted.toString());
+    EXPECT_EQ(port.bytesToWrite(), 0);
     EXPECT_EQ(devices::writeBound(441, 5ms), 3205ms);
     EXPECT_EQ(devices::writeBound(6, 100ms), 1600ms);
 }

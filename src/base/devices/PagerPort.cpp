@@ -2,6 +2,8 @@
 
 #include "devices/SerialIo.h"
 
+#include <utility>
+
 namespace devices {
 
 namespace {
@@ -12,7 +14,8 @@ constexpr auto writePerByte = 100ms;
 
 } // namespace
 
-PagerPort::PagerPort() {
+PagerPort::PagerPort(std::stop_token stop)
+    : m_stop(std::move(stop)) {
     ComPortBellSend.setObjectName(QStringLiteral("ComPortBellSend"));
     ignoreInput(ComPortBellSend);
 }
@@ -39,7 +42,7 @@ bool PagerPort::call(QStringView number, PagerCommand command) {
     const std::optional<QByteArray> frame = pagerFrame(number, command);
     if (!frame || !ComPortBellSend.isOpen())
         return false;
-    return !writeAndWait(ComPortBellSend, *frame, writeBound(frame->size(), writePerByte));
+    return !writeAndWait(ComPortBellSend, *frame, writeBound(frame->size(), writePerByte), m_stop);
 }
 
 } // namespace devices

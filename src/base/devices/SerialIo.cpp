@@ -2,8 +2,10 @@
 
 #include "devices/DeviceTexts.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSerialPort>
+#include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
@@ -15,7 +17,8 @@ namespace devices {
 
 namespace {
 
-constexpr std::chrono::milliseconds pollStep{10};
+// The step of every wait: how soon a stop request or the bound is noticed.
+constexpr int stepMs = 10;
 
 // Bytes the driver still holds for the device; -1 when the device is gone.
 int driverQueue(const QSerialPort& port) {
@@ -43,71 +46,50 @@ void pauseLive(std::chrono::milliseconds pause) {
 }
 
 std::optional<QString> writeAndWait(QSerialPort& port, const QByteArray& bytes,
-                                    std::chrono::milliseconds bound) {
+                                    std::chrono::milliseconds bound, const std::stop_token& stop) {
     if (!port.isOpen())
         return port.errorString();
     port.clearError();
-
-    enum class Outcome { Pending, Written, Failed, TimedOut };
-    Outcome outcome = Outcome::Pending;
-    QString failure;
-    QEventLoop loop;
-    const auto finish = [&](Outcome result) {
-        if (outcome == Outcome::Pending) {
-            outcome = result;
-            loop.quit();
-        }
-    };
-    const auto check = [&] {
-        if (port.error() != QSerialPort::NoError) {
-            failure = port.errorString();
-            finish(Outcome::Failed);
-            return;
-        }
-        if (port.bytesToWrite() > 0)
-            return;
-        const int queued = driverQueue(port);
-        if (queued < 0) {
-            failure = port.errorString();
-            finish(Outcome::Failed);
-        } else if (queued == 0) {
-            finish(Outcome::Written);
-        }
-    };
-
     if (port.write(bytes) != bytes.size())
         return port.errorString();
 
-    QTimer poll;
-    poll.setInterval(pollStep);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    QObject::connect(&port, &QSerialPort::bytesWritten, &loop, check);
-    QObject::connect(&port, &QSerialPort::errorOccurred, &loop, check);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { finish(Outcome::TimedOut); });
-    poll.start();
-    deadline.start(bound);
-    check();
-    if (outcome == Outcome::Pending)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // Disconnect before the loop goes away: the port outlives this call.
-    QObject::disconnect(&port, nullptr, &loop, nullptr);
-
-    switch (outcome) {
-    case Outcome::Written:
-        return std::nullopt;
-    case Outcome::Failed:
-        break;
-    case Outcome::TimedOut:
-        failure = texts::writeTimedOut.toString();
-        break;
-    case Outcome::Pending: // the program is ending: every event loop was told to leave
-        failure = texts::writeInterrupted.toString();
-        break;
+    const QDeadlineTimer deadline(bound);
+    QString failure;
+    for (;;) {
+        if (port.error() != QSerialPort::NoError) {
+            failure = port.errorString();
+            break;
+        }
+        if (stop.stop_requested()) {
+            failure = texts::writeInterrupted.toString();
+            break;
+        }
+        if (deadline.hasExpired()) {
+            failure = texts::writeTimedOut.toString();
+            break;
+        }
+        if (port.bytesToWrite() > 0) {
+            // Hands the port's buffer to the driver as fast as it takes it; a step that ran out
+            // is no failure of the device.
+            if (!port.waitForBytesWritten(stepMs)) {
+                if (port.error() == QSerialPort::TimeoutError)
+                    port.clearError();
+                else if (port.error() == QSerialPort::NoError)
+                    QThread::msleep(stepMs);
+            }
+            continue;
+        }
+        const int queued = driverQueue(port);
+        if (queued == 0)
+            return std::nullopt;
+        if (queued < 0) {
+            failure = port.errorString();
+            break;
+        }
+        QThread::msleep(stepMs);
     }
     port.clear(QSerialPort::Output);
-    return failure.isEmpty() ? port.errorString() : failure;
+    return failure;
 }
 
 void ignoreInput(QSerialPort& port) {

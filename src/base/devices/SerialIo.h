@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 
 class QSerialPort;
 
-// Writing to a serial device from the window's thread without freezing it: the waits run a
-// local event loop that paints and fires timers but holds back the cook's input, and every
-// write has a bound.
+// Writing to a serial device from the devices' thread: that thread has nothing else to do, so
+// every wait blocks it, in short steps, with a bound, and ends early once a stop is requested.
 namespace devices {
 
 // The bound of one write: perByte for every byte plus one second.
@@ -18,15 +18,18 @@ namespace devices {
                                                    std::chrono::milliseconds perByte);
 
 // Waits the given time with the window live (painting, timers), without the cook's input.
+// Only the window's wait for an empty print queue still uses it; it goes once the window hands
+// its print runs to DeviceThread.
 void pauseLive(std::chrono::milliseconds pause);
 
-// Writes the bytes and waits, with the window live, until the device has taken them all (the
-// driver's output queue included). nullopt when written; otherwise the reason: the port's own
-// error, a far end that did not take the bytes within the bound (texts::writeTimedOut), or
-// the program ending meanwhile. After a failure the bytes still queued are discarded, so that
+// Writes the bytes and blocks until the device has taken them all (the driver's output queue
+// included). nullopt when written; otherwise the reason: the port's own error, a far end that
+// did not take the bytes within the bound (texts::writeTimedOut), or a stop requested meanwhile
+// (texts::writeInterrupted). After a failure the bytes still queued are discarded, so that
 // closing the port never waits on them.
 [[nodiscard]] std::optional<QString> writeAndWait(QSerialPort& port, const QByteArray& bytes,
-                                                  std::chrono::milliseconds bound);
+                                                  std::chrono::milliseconds bound,
+                                                  const std::stop_token& stop = {});
 
 // Drops whatever is read from the port: the kitchen's devices are never listened to.
 void ignoreInput(QSerialPort& port);

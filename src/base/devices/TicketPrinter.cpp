@@ -7,9 +7,10 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <QThread>
 
 #include <array>
+#include <utility>
 
 namespace devices {
 
@@ -49,49 +50,53 @@ bool printerPortExists(const QString& devicePath) {
     return true;
 }
 
-TicketPrinter::TicketPrinter() {
+TicketPrinter::TicketPrinter(std::stop_token stop)
+    : m_stop(std::move(stop)) {
     KitchenOrder.setObjectName(QStringLiteral("KitchenOrder"));
     KitchenOrder.setReadBufferSize(bufferSize);
     ignoreInput(KitchenOrder);
 }
 
+// Nothing is left to send when the port closes: a write that failed dropped what it left, and
+// one that succeeded waited until the device had taken everything. (Dropping here anyway would
+// discard, on a pseudo-terminal, what the far end has not read yet.)
 void TicketPrinter::closePort() {
-    if (!KitchenOrder.isOpen())
-        return;
-    KitchenOrder.clear(QSerialPort::Output);
-    KitchenOrder.close();
+    if (KitchenOrder.isOpen())
+        KitchenOrder.close();
 }
 
 std::optional<QString> TicketPrinter::send(const QByteArray& bytes) {
-    auto failure = writeAndWait(KitchenOrder, bytes, writeBound(bytes.size(), writePerByte));
+    auto failure =
+        writeAndWait(KitchenOrder, bytes, writeBound(bytes.size(), writePerByte), m_stop);
     if (failure)
         closePort();
     return failure;
 }
 
-std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const PrinterSettings& settings,
-                                          TIniInfo& ini) {
-    const auto emptyQueue = qScopeGuard([&queue] { queue.clear(); });
+std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
+                                          const PrinterSettings& settings,
+                                          const QString& devicePath) {
     const QString portName = printerPortName(settings.portNumber);
     const std::optional<qint32> rate = printerRate(settings.rate);
     if (!rate)
         return texts::printerBadRate + settings.rate;
-    const QString device = serialDevicePath(ini, portName);
 
     closePort();
     // At most 201 probes 10 ms apart, and never much longer than that in all, however slowly
     // the device answers.
     const QDeadlineTimer probeTime(probePause * probes);
-    bool found = printerPortExists(device);
+    bool found = printerPortExists(devicePath);
     for (int probe = 2; probe <= probes && !found && !probeTime.hasExpired(); ++probe) {
-        pauseLive(probePause);
-        found = printerPortExists(device);
+        if (m_stop.stop_requested())
+            return std::nullopt;
+        QThread::msleep(static_cast<unsigned long>(probePause.count()));
+        found = printerPortExists(devicePath);
     }
     if (!found)
         return std::nullopt;
 
     const bool handshake = settings.handshake != u"0";
-    KitchenOrder.setPortName(device);
+    KitchenOrder.setPortName(devicePath);
     KitchenOrder.setBaudRate(*rate);
     KitchenOrder.setDataBits(QSerialPort::Data8);
     KitchenOrder.setParity(QSerialPort::NoParity);
@@ -99,7 +104,7 @@ std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const Printe
     KitchenOrder.setFlowControl(handshake ? QSerialPort::HardwareControl
                                           : QSerialPort::NoFlowControl);
     if (!KitchenOrder.open(QIODevice::ReadWrite))
-        return texts::printerOpenFailed + portName + u" (" + device + u"): " +
+        return texts::printerOpenFailed + portName + u" (" + devicePath + u"): " +
                KitchenOrder.errorString();
     // Not every device has the modem lines (a pseudo-terminal has none): their failure is not
     // the printer's.
@@ -108,16 +113,20 @@ std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const Printe
         KitchenOrder.setRequestToSend(false);
     KitchenOrder.clearError();
 
-    // A copy: the waits run the event loop, and the queue is the window's.
-    const QList<QByteArray> tickets = queue;
     for (const QByteArray& ticket : tickets) {
         std::optional<QString> failure = send(ticket);
         if (!failure)
             failure = send(cutSequence());
         if (failure)
-            return texts::printerWriteFailed + portName + u" (" + device + u"): " + *failure;
+            return texts::printerWriteFailed + portName + u" (" + devicePath + u"): " + *failure;
     }
     return std::nullopt;
+}
+
+std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const PrinterSettings& settings,
+                                          TIniInfo& ini) {
+    const QList<QByteArray> tickets = std::exchange(queue, {});
+    return run(tickets, settings, serialDevicePath(ini, printerPortName(settings.portNumber)));
 }
 
 } // namespace devices

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <stop_token>
 
 class TIniInfo;
 
@@ -33,19 +34,28 @@ struct PrinterSettings {
 // again at once.
 [[nodiscard]] bool printerPortExists(const QString& devicePath);
 
+// Lives on the devices' thread (DeviceThread): its waits block the thread it runs on.
 class TicketPrinter final {
 public:
     static constexpr int probes = 201; // 10 ms apart: about two seconds
 
-    TicketPrinter();
+    // A stop requested on `stop` ends the probing and the writes of a run at their next step.
+    explicit TicketPrinter(std::stop_token stop = {});
     Q_DISABLE_COPY_MOVE(TicketPrinter)
 
-    // One print run: closes the port, probes the device until it can be opened (nothing is
-    // printed and nothing reported when it never can), opens it with the settings and writes
-    // every ticket followed by the cut. The queue is emptied in every case. nullopt when the run
-    // ended without an error to report; otherwise the text of the box: a rate that is not one
-    // of the five (the port is not touched), an open that failed, a write that failed or timed
-    // out (5 ms per byte plus one second).
+    // One print run to the device (the path of the port "COM" + settings.portNumber, resolved by
+    // the caller): closes the port, probes the device until it can be opened (nothing is printed
+    // and nothing reported when it never can), opens it with the settings and writes every
+    // ticket followed by the cut. nullopt when the run ended without an error to report;
+    // otherwise the text of the box: a rate that is not one of the five (the port is not
+    // touched), an open that failed, a write that failed, timed out (5 ms per byte plus one
+    // second) or was stopped.
+    [[nodiscard]] std::optional<QString> run(const QList<QByteArray>& tickets,
+                                             const PrinterSettings& settings,
+                                             const QString& devicePath);
+
+    // The window's own print run until it hands its runs to DeviceThread: the device from
+    // Config.Ini's [COM PORTS], the queue emptied in every case. To be removed with that caller.
     [[nodiscard]] std::optional<QString> run(QList<QByteArray>& queue,
                                              const PrinterSettings& settings, TIniInfo& ini);
 
@@ -56,6 +66,7 @@ private:
     [[nodiscard]] std::optional<QString> send(const QByteArray& bytes);
     void closePort();
 
+    std::stop_token m_stop;
     QSerialPort KitchenOrder;
 };
 
