@@ -46,7 +46,17 @@ public:
         show(icon, text);
         return false;
     }
+    // The outage notice is left open, as a kitchen with nobody at the board leaves it: the
+    // board heals behind it.
+    void showNotice(platform::MessageIcon, const QString&) override {
+        ++notices;
+        noticeOpen = true;
+    }
+    void withdrawNotice() override { noticeOpen = false; }
+    [[nodiscard]] bool noticeShown() const override { return noticeOpen; }
     int boxes = 0;
+    int notices = 0;
+    bool noticeOpen = false;
 };
 
 // Reseeding leaves the former day's rows behind as garbage that the next readers clean up; one
@@ -133,7 +143,9 @@ void refresh(benchmark::State& state) {
         return;
     }
     seedDay(static_cast<int>(state.range(0)));
-    board.show();         // reads the business day
+    board.show(); // reads the options and the business day
+    while (board.gateway().busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     board.btnStopClick(); // no ticks of its own in between the measured refreshes
     messages.boxes = 0;
 

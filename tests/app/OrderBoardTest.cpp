@@ -293,12 +293,13 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
     EXPECT_EQ(status(), u"데이터 스캔 정지"_s); // until the next tick
     EXPECT_TRUE(board().timerData()->isActive());
 
-    // The completed view: the switch does nothing.
+    // The completed view stops the scan, and there the switch does nothing.
     click("btnFinish");
     settle();
+    EXPECT_EQ(stopCaption(), u"스캔"_s);
     click("btnStop");
-    EXPECT_EQ(stopCaption(), u"정지"_s);
-    EXPECT_TRUE(board().timerData()->isActive());
+    EXPECT_EQ(stopCaption(), u"스캔"_s);
+    EXPECT_FALSE(board().timerData()->isActive());
 }
 
 TEST_F(OrderBoardTest, AnIdleBoardStillTogglesAndFindsNothing) {
@@ -307,6 +308,7 @@ TEST_F(OrderBoardTest, AnIdleBoardStillTogglesAndFindsNothing) {
     addSale(1);
     ASSERT_TRUE(board().FormCreate());
     board().show();
+    settleGateway();
     ASSERT_EQ(messages.boxes.size(), 1); // no opening
     click("btnStop");
     EXPECT_EQ(stopCaption(), u"스캔"_s);
@@ -389,6 +391,7 @@ TEST_F(OrderBoardTest, AFailedRefreshSaysSoAndKeepsWhatThePanelsShowed) {
     openStore(businessDay);
     ASSERT_TRUE(board().FormCreate());
     board().show();
+    settleGateway();
     addSale(1);
     board().controller().tick();
     settle();
@@ -397,9 +400,12 @@ TEST_F(OrderBoardTest, AFailedRefreshSaysSoAndKeepsWhatThePanelsShowed) {
     relay.cut();
     board().controller().tick();
     settle();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] OrderWaitDataShow "_s));
-    EXPECT_GT(messages.boxes[0].text.size(), 26);
+    // A notice that waits for nobody: the refresh goes on behind it.
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    ASSERT_EQ(messages.notices.size(), 1);
+    EXPECT_TRUE(messages.notices[0].startsWith(u"[ERROR] OrderWaitDataShow "_s));
+    EXPECT_GT(messages.notices[0].size(), 26);
+    EXPECT_TRUE(messages.noticeShown());
     EXPECT_EQ(billTexts(), receipts({1}));
     EXPECT_TRUE(board().timerData()->isActive());
 }

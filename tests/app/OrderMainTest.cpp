@@ -86,6 +86,7 @@ TEST_F(OrderMainTest, AnOpenStoreStartsTheBoardWithItsPicturesAndTheRefresh) {
     EXPECT_FALSE(board().timerData()->isActive());
 
     board().show();
+    settleGateway();
     EXPECT_TRUE(messages.boxes.isEmpty());
     EXPECT_EQ(board().businessDate(), QStringLiteral("20240131"));
     EXPECT_EQ(control<QLabel>("EdDate")->text(), QStringLiteral("2024-01-31"));
@@ -99,6 +100,7 @@ TEST_F(OrderMainTest, WithoutAnOpeningTheBoardStaysIdle) {
     installSkinLibrary();
     ASSERT_TRUE(board().FormCreate());
     board().show();
+    settleGateway();
     EXPECT_EQ(messages.boxes,
               (QList<RecordingMessageSink::Box>{{Icon::Warning, openFirst, false}}));
     EXPECT_EQ(control<QLabel>("EdMsg")->text(), QStringLiteral("개점 확인 요망"));
@@ -107,6 +109,7 @@ TEST_F(OrderMainTest, WithoutAnOpeningTheBoardStaysIdle) {
     // Showing the window again (restored after minimising) does not read the date again.
     board().hide();
     board().show();
+    settleGateway();
     EXPECT_EQ(messages.boxes.size(), 1);
 }
 
@@ -118,6 +121,7 @@ TEST_F(OrderMainTest, AFailingDateQueryShowsTheErrorThenTheOpeningNotice) {
     ASSERT_TRUE(board().FormCreate());
     relay.cut();
     board().show();
+    settleGateway();
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("[ERROR] OpenDate ")));
     EXPECT_EQ(messages.boxes[1], (RecordingMessageSink::Box{Icon::Warning, openFirst, false}));

@@ -117,6 +117,7 @@ TEST_F(OrderProcessingTest, AFailedActionSaysSoWritesNothingAndKeepsTheSelection
         const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
         touch(1, 0);
         panel(1).btnDelete->click();
+        settle();
     }
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] 삭제 "_s));

@@ -71,13 +71,16 @@ TEST_F(ServerOutageTest, AStoppedServerIsReportedOnceAndTheBoardComesBackByItsel
     relay.cut();
     ASSERT_TRUE(runUntil([this] { return status().startsWith(u"재접속 중"_s); }));
     EXPECT_EQ(status(), u"재접속 중\n"_s + lastGood + u" 기준"_s);
-    // Several ticks of the outage: still the one box, the panels keep what they showed.
+    // Several ticks of the outage: still the one notice, the panels keep what they showed.
     QSignalSpy ticks(board().timerData(), &QTimer::timeout);
     ASSERT_TRUE(runUntil([&] { return ticks.count() >= 3; }));
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR] OrderWaitDataShow "_s));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    ASSERT_EQ(messages.notices.size(), 1);
+    EXPECT_TRUE(messages.notices[0].startsWith(u"[ERROR] OrderWaitDataShow "_s));
+    EXPECT_TRUE(messages.noticeShown());
     EXPECT_TRUE(shows(1, u"R1"_s));
 
+    // Nobody touches the notice: the board heals behind it and the notice goes by itself.
     addSale(2);
     relay.setRefusing(false);
     ticks.clear();
@@ -85,7 +88,9 @@ TEST_F(ServerOutageTest, AStoppedServerIsReportedOnceAndTheBoardComesBackByItsel
     EXPECT_LE(ticks.count(), 2) << "ticks from the server's return to fresh panels";
     EXPECT_FALSE(status().contains(u"재접속"_s));
     EXPECT_EQ(board().refreshHealth().trouble(), board::RefreshHealth::Trouble::None);
-    EXPECT_EQ(messages.boxes.size(), 1);
+    EXPECT_FALSE(messages.noticeShown());
+    EXPECT_EQ(messages.notices.size(), 1);
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 TEST_F(ServerOutageTest, AStalledNetworkNeverFreezesTheBoardAndTheStuckConnectionIsReplaced) {
@@ -114,9 +119,9 @@ TEST_F(ServerOutageTest, AStalledNetworkNeverFreezesTheBoardAndTheStuckConnectio
 
     ASSERT_TRUE(runUntil([this] { return status().startsWith(u"서버 응답 없음"_s); }));
     ASSERT_TRUE(runUntil([this] { return status().startsWith(u"재접속 중"_s); }));
-    EXPECT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes.value(0).text,
-              u"[ERROR] OrderWaitDataShow "_s + db::noAnswerMessage.toString());
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(messages.notices,
+              QStringList{u"[ERROR] OrderWaitDataShow "_s + db::noAnswerMessage.toString()});
     EXPECT_GE(db::Worker::strandedThreads(), 1);
     pulse.stop();
     RecordProperty("longest_window_gap_ms", static_cast<int>(longestGapMs));

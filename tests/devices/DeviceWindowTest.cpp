@@ -2,11 +2,13 @@
 #include "db/Sql.h"
 #include "db/Transaction.h"
 #include "devices/DeviceTexts.h"
+#include "devices/DeviceThread.h"
 #include "platform/ClickableLabel.h"
 
 #include "BoardFixture.h"
 #include "PosRows.h"
 #include "PseudoTerminal.h"
+#include "RefusingTrigger.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +44,21 @@ protected:
         openStore(businessDay);
         ASSERT_TRUE(board().FormCreate());
         board().show();
+        settleGateway();
+        // The pager's port opens on its own thread; its failure comes back as a box.
+        QTest::qWait(100);
+    }
+
+    QString buffSw(const QString& salSeq) {
+        return db::firstRead(pos, u"select buff_sw from os_order_h where sal_ymd = '%1' and "
+                                  "sal_seq = '%2'"_s.arg(day, salSeq))
+            .field(0, u"buff_sw")
+            .toString();
+    }
+
+    // Waits until the boxes number `count` (the devices answer on their own threads).
+    bool boxes(qsizetype count) {
+        return runUntil([&] { return messages.boxes.size() >= count; }, 5000);
     }
 
     QByteArray pagerOnPty() const {
@@ -99,6 +116,7 @@ TEST_F(DeviceWindowTest, TheCallBoxSendsItsFramesAndEmptiesTheField) {
     type(u"a"_s);
     click("btnBellSend");
     EXPECT_EQ(field(), QString());
+    ASSERT_TRUE(boxes(1));
     EXPECT_EQ(messages.texts(), QStringList{devices::texts::pagerCallFailed.toString()});
     EXPECT_TRUE(pager.take().isEmpty());
 }
@@ -113,11 +131,13 @@ TEST_F(DeviceWindowTest, AnIncompletePagerSettingIsClearedAndEveryCallFails) {
         EXPECT_EQ(field(), QString());
     }
     const QString failed = devices::texts::pagerCallFailed.toString();
+    ASSERT_TRUE(boxes(2));
     EXPECT_EQ(messages.texts(), (QStringList{failed, failed}));
 }
 
 TEST_F(DeviceWindowTest, APagerPortThatDoesNotOpenIsReportedAtStart) {
     start("[Call Transmitter]\r\nPORT_NO=/dev/plenvo-no-such-port\r\nPORT_RATE=9600\r\n");
+    ASSERT_TRUE(boxes(1));
     EXPECT_EQ(messages.texts(), QStringList{devices::texts::pagerOpenFailed.toString()});
 }
 
@@ -137,58 +157,45 @@ TEST_F(DeviceWindowTest, ThePanelNumberCaptionCallsThePagerOfItsOrder) {
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
-TEST_F(DeviceWindowTest, ACompletedOrdersTicketsArePrintedByTheRunAndTheQueueEmpties) {
+// A completion reads its tickets before it marks the order, and hands them to the printer only
+// once it committed: each ticket is followed by the cut, a double tap prints them once, and the
+// tickets of a completion that failed are never printed.
+TEST_F(DeviceWindowTest, ACompletionPrintsItsOwnTicketsOnceAfterItCommitted) {
     printOnFinish(5, u"9600"_s);
     addSale(1, u"김치찌개"_s, 2);
+    addSale(2, u"떡볶이"_s);
     start("[COM PORTS]\r\nCOM5=" + printer.path().toLocal8Bit() + "\r\n");
     ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    refresh();
+    ASSERT_NE(board().controller().panelOrder(1), nullptr);
+    const QString secondBefore = buffSw(u"000002"_s);
 
-    board().MakeFinishTickets(4, day, u"000001"_s, {});
-    ASSERT_EQ(board().printQueue().size(), 2);
-    const QByteArray first = board().printQueue().at(0);
+    {
+        // The completion fails after its tickets were read: nothing reaches the printer.
+        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
+        board().OrderCompleteClick(1);
+        settleGateway();
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_TRUE(printer.take().isEmpty());
+        messages.boxes.clear();
+    }
+
+    board().OrderCompleteClick(1);
+    board().OrderCompleteClick(1); // a double tap
+    settleGateway();
+    const QByteArray cut = QByteArray::fromHex("0d0a0d0a0d0a0d0a1b69");
+    const QByteArray printed = printer.take(2 * (441 + cut.size()));
+    ASSERT_EQ(printed.size(), 2 * (441 + cut.size()));
+    const QByteArray first = printed.left(441);
     EXPECT_TRUE(first.contains(QByteArray::fromHex("b1e8c4a1c2eeb0b3"))); // 김치찌개
-    board().timerPrint()->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board().printQueue().isEmpty(); }, 20000));
-    const QByteArray cut = QByteArray::fromHex("0d0a0d0a0d0a0d0a1b69");
-    EXPECT_EQ(printer.take(2 * (441 + cut.size())).toHex(' '),
-              QByteArray(first + cut + first + cut).toHex(' '));
-    EXPECT_FALSE(board().timerPrint()->isActive());
+    EXPECT_EQ(printed, first + cut + printed.mid(441 + cut.size(), 441) + cut);
+    EXPECT_TRUE(printer.take().isEmpty()) << "the double tap printed twice";
     EXPECT_TRUE(messages.boxes.isEmpty());
-}
-
-TEST_F(DeviceWindowTest, TheNextBatchWaitsUntilTheRunOfTheLastHasPrintedIt) {
-    printOnFinish(5, u"9600"_s);
-    addSale(1, u"김치찌개"_s);
-    addSale(2, u"떡볶이"_s);
-    start("[COM PORTS]\r\nCOM5=" + printer.path().toLocal8Bit() + "\r\n");
-
-    board().MakeFinishTickets(4, day, u"000001"_s, {});
-    ASSERT_EQ(board().printQueue().size(), 1);
-    const QByteArray first = board().printQueue().at(0);
-    board().timerPrint()->start();
-    // Queues only once the run that is due has emptied the queue.
-    board().MakeFinishTickets(4, day, u"000002"_s, {});
-    ASSERT_EQ(board().printQueue().size(), 1);
-    EXPECT_TRUE(board().printQueue().at(0).contains(QByteArray::fromHex("b6b1babac0cc")));
-    const QByteArray cut = QByteArray::fromHex("0d0a0d0a0d0a0d0a1b69");
-    EXPECT_EQ(printer.take(441 + cut.size()).toHex(' '), QByteArray(first + cut).toHex(' '));
-}
-
-TEST_F(DeviceWindowTest, ABatchWhoseRunNeverStartedIsDroppedNotPrinted) {
-    printOnFinish(5, u"9600"_s);
-    addSale(1, u"김치찌개"_s);
-    addSale(2, u"떡볶이"_s);
-    start("[COM PORTS]\r\nCOM5=" + printer.path().toLocal8Bit() + "\r\n");
-
-    // The completion of sale 1 queued its ticket and failed before starting the run.
-    board().MakeFinishTickets(4, day, u"000001"_s, {});
-    ASSERT_EQ(board().printQueue().size(), 1);
-    board().MakeFinishTickets(4, day, u"000002"_s, {});
-    ASSERT_EQ(board().printQueue().size(), 1);
-    EXPECT_TRUE(board().printQueue().at(0).contains(QByteArray::fromHex("b6b1babac0cc"))); // 떡볶이
-    board().DropQueuedTickets();
-    EXPECT_TRUE(board().printQueue().isEmpty());
-    EXPECT_TRUE(printer.take().isEmpty());
+    EXPECT_EQ(buffSw(u"000001"_s), u"2"_s);
+    EXPECT_EQ(buffSw(u"000002"_s), secondBefore);
+    ASSERT_TRUE(runUntil([&] {
+        return board().controller().printerState().kind == devices::PrinterState::Kind::Idle;
+    }));
 }
 
 } // namespace

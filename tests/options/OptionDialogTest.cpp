@@ -71,6 +71,8 @@ protected:
         };
         board().btnOptionClick();
         answerDialog = {};
+        // The board reads its options again when their answer comes.
+        settleGateway();
     }
 
     static QCheckBox* box(TfmOption& options, int idx) {

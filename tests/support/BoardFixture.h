@@ -106,9 +106,9 @@ protected:
         return true;
     }
 
-    // Waits for the refresh that is out, so that the panels show its answer.
+    // Waits for the refresh or action that is out, so that the panels show its answer.
     void settle() {
-        ASSERT_TRUE(runUntil([this] { return !board().refreshPending(); }))
+        ASSERT_TRUE(runUntil([this] { return !board().gateway().busy(); }))
             << "the refresh got no answer";
     }
 

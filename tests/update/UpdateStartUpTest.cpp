@@ -48,6 +48,7 @@ TEST_F(UpdateStartUpTest, AnUnansweringUpdateServerIsLoggedAndTheBoardStarts) {
               QStringList{QStringLiteral(
                   "[ERROR] HTTPMethod Exception Read timed out (no answer within 2000 ms)")});
     board().show();
+    settleGateway();
     EXPECT_TRUE(board().timerData()->isActive());
 }
 

@@ -1,9 +1,10 @@
 #include "board/BoardController.h"
 
-#include "app/AppTexts.h"
 #include "board/AlertSound.h"
 #include "board/BoardTexts.h"
+#include "devices/DeviceThread.h"
 #include "options/OptionTexts.h"
+#include "options/PrinterHandshake.h"
 #include "orders/OrderActions.h"
 #include "orders/OrderTexts.h"
 #include "platform/MessageSink.h"
@@ -63,6 +64,9 @@ BoardController::BoardController(BoardSeams seams, QObject* parent)
         m_seams.clock = [] { return QDateTime::currentDateTime(); };
     connect(m_refreshTimer, &QTimer::timeout, this, &BoardController::tick);
     connect(m_touchTimer, &QTimer::timeout, this, &BoardController::touchPauseEnded);
+    if (m_seams.devices)
+        connect(m_seams.devices, &devices::DeviceThread::printerStateChanged, this,
+                &BoardController::printerStateChanged);
 }
 
 BoardController::~BoardController() = default;
@@ -88,22 +92,28 @@ void BoardController::setStatus(QStringView text, const QColor& colour) {
 void BoardController::start() {
     m_state.page = 1;
     m_state.paidOrderCount = -1;
-    loadOptions([this] {
-        m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
-            const app::OpenDateResult& date = answer.value;
-            if (answer.error)
-                m_seams.messages->warning(app::texts::openDateFailed + answer.error->serverText);
-            m_businessDate = date.businessDate;
-            if (date.dateLabel)
-                Q_EMIT businessDateRead(*date.dateLabel);
-            if (!answer.error && date.opened) {
-                m_started = true;
-                setStatus(texts::statusRunning, Qt::yellow);
-                m_refreshTimer->start();
-            } else {
-                m_seams.messages->warning(app::texts::openStoreFirst.toString());
-                setStatus(texts::statusNotOpened, Qt::yellow);
+    m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
+        const app::OpenDateResult date = answer.value;
+        m_businessDate = date.businessDate;
+        if (date.dateLabel)
+            Q_EMIT businessDateRead(*date.dateLabel);
+        const auto idle = [this] {
+            m_seams.messages->warning(texts::openStoreFirst.toString());
+            setStatus(texts::statusNotOpened, Qt::yellow);
+        };
+        if (answer.error) {
+            m_seams.messages->warning(texts::openDateFailed + answer.error->serverText);
+            idle();
+            return;
+        }
+        loadOptions([this, opened = date.opened, idle] {
+            if (!opened) {
+                idle();
+                return;
             }
+            m_started = true;
+            setStatus(texts::statusRunning, Qt::yellow);
+            m_refreshTimer->start();
         });
     });
 }
@@ -111,19 +121,20 @@ void BoardController::start() {
 // ---- options and layout
 
 void BoardController::loadOptions(std::function<void()> then) {
-    m_seams.gateway->readOptions(
-        m_seams.station, [this, then = std::move(then)](pos::Answer<options::KitchenOptions> read) {
-            if (read.error)
-                m_seams.messages->error(options::texts::readFailed +
-                                        read.error->serverText.trimmed());
-            else
-                m_options = read.value;
-            // On a failed read the options stay as they were, and so does the layout that goes
-            // with them: the page size and panel 6 always agree.
-            applyLayout(panelLayout(m_options, m_state.store));
-            if (then)
-                then();
-        });
+    m_seams.gateway->readOptions(m_seams.station, [this, then = std::move(then)](
+                                                      pos::Answer<options::KitchenOptions> read) {
+        if (read.error)
+            m_seams.messages->error(options::texts::readFailed + read.error->serverText.trimmed());
+        else
+            m_options = read.value;
+        if (m_options.enabled(options::PrintOnFinish) && m_seams.ini)
+            m_printerHandshake = options::readPrinterHandshake(*m_seams.ini);
+        // On a failed read the options stay as they were, and so does the layout that goes
+        // with them: the page size and panel 6 always agree.
+        applyLayout(panelLayout(m_options, m_state.store));
+        if (then)
+            then();
+    });
 }
 
 void BoardController::applyLayout(const PanelLayout& layout) {
@@ -185,8 +196,8 @@ void BoardController::refresh() {
     const quint64 generation = ++m_refreshGeneration;
     if (showsOrderTotals(m_state, m_options))
         readTotals(generation);
-    const RefreshRequest request = refreshRequest(m_state, m_options, m_businessDate,
-                                                  m_seams.station, panelsOnBoard);
+    const RefreshRequest request =
+        refreshRequest(m_state, m_options, m_businessDate, m_seams.station, panelsOnBoard);
     m_pageWindow = request.window;
     m_refreshPending = true;
     m_seams.gateway->readBoard(request, [this, generation, panels = request.orderPanelCount](
@@ -323,9 +334,9 @@ void BoardController::select(Selection selection) {
     Q_EMIT selectionChanged(from, m_selection.panel);
 }
 
+// Also with nothing selected: the view then takes away any highlight that a touch left on a
+// grid, so that no line looks selected that the keys would not act on.
 void BoardController::clearSelection() {
-    if (m_selection.panel == 0 && !m_selection.isLine())
-        return;
     select({});
 }
 
@@ -383,8 +394,8 @@ void BoardController::afterAction() {
         m_refreshTimer->start();
 }
 
-void BoardController::printTickets(int mode, const Selection& order, const QString& extraFilter,
-                                   std::function<void(QList<QByteArray>)> then) {
+void BoardController::readTickets(int mode, const Selection& order, const QString& extraFilter,
+                                  std::function<void(QList<QByteArray>)> then) {
     const devices::FinishTicketRequest request{
         .mode = mode,
         .salYmd = order.salYmd,
@@ -392,8 +403,8 @@ void BoardController::printTickets(int mode, const Selection& order, const QStri
         .extraFilter = extraFilter,
         .station = m_seams.station,
         .postpaidStore = m_state.store == StoreKind::Postpaid,
-        .waitNumber = m_options.enabled(options::UseWaitNo) ||
-                      m_options.enabled(options::UseTableTag),
+        .waitNumber =
+            m_options.enabled(options::UseWaitNo) || m_options.enabled(options::UseTableTag),
         .billText = order.billText,
         .printTime = now()};
     // A failed read keeps the tickets built before the failure and says nothing.
@@ -408,29 +419,29 @@ void BoardController::itemKey(ItemCode code) {
         return;
     // Everything the action acts on, as it is at the press.
     const Selection line = m_selection;
-    const orders::ItemAction action{
-        .code = code,
-        .salYmd = line.salYmd,
-        .salSeq = line.salSeq,
-        .lineFilter =
-            orders::statements::lineFilter(code, m_state.store, line.prodCd, line.tblSalSeq)};
+    const orders::ItemAction action{.code = code,
+                                    .salYmd = line.salYmd,
+                                    .salSeq = line.salSeq,
+                                    .lineFilter = orders::statements::lineFilter(
+                                        code, m_state.store, line.prodCd, line.tblSalSeq)};
     const bool printing = code == ItemCode::Done && m_options.enabled(options::PrintOnFinish);
     beginAction();
-    m_seams.gateway->markLines(action, [this, code, line, action,
-                                        printing](pos::Answer<pos::Written> answer) {
-        endAction();
-        if (answer.error) {
-            // The selection stays and the refresh stays paused, so that the cook can try again.
-            m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
-                                      answer.error->serverText);
-            return;
-        }
-        if (printing && m_seams.print)
-            printTickets(2, line, action.lineFilter, m_seams.print);
-        if (code == ItemCode::Delete && m_options.enabled(options::AlertNewOrder))
-            --m_state.paidOrderCount;
-        afterAction();
-    });
+    m_seams.gateway->markLines(
+        action, [this, code, line, action, printing](pos::Answer<pos::Written> answer) {
+            endAction();
+            if (answer.error) {
+                // The selection stays and the refresh stays paused, so that the cook can try again.
+                m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
+                                          answer.error->serverText);
+                return;
+            }
+            if (printing)
+                readTickets(2, line, action.lineFilter,
+                            [this](QList<QByteArray> tickets) { print(std::move(tickets)); });
+            if (code == ItemCode::Delete && m_options.enabled(options::AlertNewOrder))
+                --m_state.paidOrderCount;
+            afterAction();
+        });
 }
 
 void BoardController::completeKey(int panel) {
@@ -452,32 +463,31 @@ void BoardController::completeKey(int panel) {
     beginAction();
 
     const auto complete = [this, completion](QList<QByteArray> tickets) {
-        m_seams.gateway->completeOrder(completion, [this, tickets = std::move(tickets)](
-                                                       pos::Answer<pos::Completed> answer) {
-            endAction();
-            if (answer.value.historyError)
-                m_seams.messages->warning(orders::texts::historyFailed +
-                                          *answer.value.historyError);
-            if (answer.error) {
-                // Nothing was written: the tickets of this completion are dropped unprinted.
-                m_seams.messages->warning(orders::texts::completionFailed +
-                                          answer.error->serverText);
-                m_touchTimer->stop();
-                if (m_state.scanning)
-                    m_refreshTimer->start();
-                return;
-            }
-            if (m_options.enabled(options::AlertNewOrder))
-                --m_state.paidOrderCount;
-            afterAction();
-            if (!tickets.isEmpty() && m_seams.print)
-                m_seams.print(tickets);
-        });
+        m_seams.gateway->completeOrder(
+            completion, [this, tickets = std::move(tickets)](pos::Answer<pos::Completed> answer) {
+                endAction();
+                if (answer.value.historyError)
+                    m_seams.messages->warning(orders::texts::historyFailed +
+                                              *answer.value.historyError);
+                if (answer.error) {
+                    // Nothing was written: the tickets of this completion are dropped unprinted.
+                    m_seams.messages->warning(orders::texts::completionFailed +
+                                              answer.error->serverText);
+                    m_touchTimer->stop();
+                    if (m_state.scanning)
+                        m_refreshTimer->start();
+                    return;
+                }
+                if (m_options.enabled(options::AlertNewOrder))
+                    --m_state.paidOrderCount;
+                afterAction();
+                print(tickets);
+            });
     };
     // The whole order's tickets are read before any mark changes: lines done one by one
     // already had theirs.
     if (printing)
-        printTickets(4, order, QString(), complete);
+        readTickets(4, order, QString(), complete);
     else
         complete({});
 }

@@ -4,6 +4,7 @@
 #include "board/OrderRefresh.h"
 #include "board/PanelLayout.h"
 #include "board/RefreshHealth.h"
+#include "devices/PagerFrame.h"
 #include "options/KitchenOptions.h"
 #include "orders/OrderStatements.h"
 #include "pos/PosError.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 class QTimer;
+class TIniInfo;
 
 namespace platform {
 class MessageSink;
@@ -26,6 +28,10 @@ class SoundPlayer;
 namespace pos {
 class PosGateway;
 }
+namespace devices {
+class DeviceThread;
+struct PrinterState;
+} // namespace devices
 
 namespace board {
 
@@ -43,17 +49,18 @@ struct Selection {
     [[nodiscard]] bool isLine() const;
 };
 
-// Where the controller reaches outside itself: the POS, the cook's boxes and notices, the
-// station, the program folder (sounds), the sound player, the clock (the status time) and the
-// printer (tickets of a completion, printed after it committed).
+// Where the controller reaches outside itself: the POS, the kitchen's serial devices, Config.Ini
+// and Option.ini (their ports), the cook's boxes and notices, the station, the program folder
+// (sounds), the sound player and the clock (the status time, the tickets' time).
 struct BoardSeams {
     pos::PosGateway* gateway = nullptr;
+    devices::DeviceThread* devices = nullptr;
+    TIniInfo* ini = nullptr;
     platform::MessageSink* messages = nullptr;
     platform::SoundPlayer* sound = nullptr;
     QString station;
     QString programFolder;
     std::function<QDateTime()> clock;
-    std::function<void(QList<QByteArray>)> print;
 };
 
 // The order board without its window: its state, the selection, the refresh cycle and its
@@ -94,6 +101,16 @@ public:
     void loadOptions(std::function<void()> then = {});
     // A refresh now (the panels read again).
     void refresh();
+
+    // The kitchen devices (BoardDevices.cpp). The pager's port is opened once, at start; a call
+    // of a number, or of the order shown on a panel (nobody for an empty panel or one without a
+    // whole number). A failure is told in a box when its answer comes.
+    void openPager();
+    void callPager(const QString& number, devices::PagerCommand command);
+    void callPanelPager(int panel);
+    [[nodiscard]] const devices::PrinterState& printerState() const;
+    // Option.ini's DTR_DSR, read with the options while printing on completion is on.
+    [[nodiscard]] const QString& printerHandshake() const { return m_printerHandshake; }
     // The oldest job has waited long for the server: the status says so, without a box.
     void serverNotAnswering();
     // The timers' work: a tick of the refresh, and the end of the pause after a touch.
@@ -133,6 +150,7 @@ Q_SIGNALS:
     // The selected panel moved from `from` to `to` (0: none).
     void selectionChanged(int from, int to);
     void actionRunningChanged(bool running);
+    void printerStateChanged();
 
 private:
     void setScanning(bool on);
@@ -149,8 +167,11 @@ private:
     void applyLayout(const PanelLayout& layout);
     void playNewOrderSound();
     [[nodiscard]] QDateTime now() const;
-    void printTickets(int mode, const Selection& order, const QString& extraFilter,
-                      std::function<void(QList<QByteArray>)> then);
+    // Reads an order's tickets (mode 2: the lines just done, with their filter; mode 4: the
+    // whole order) and hands them to then; print() sends them in a run of their own.
+    void readTickets(int mode, const Selection& order, const QString& extraFilter,
+                     std::function<void(QList<QByteArray>)> then);
+    void print(QList<QByteArray> tickets);
 
     BoardSeams m_seams;
     QTimer* m_refreshTimer;
@@ -158,6 +179,7 @@ private:
     BoardState m_state;
     options::KitchenOptions m_options;
     PanelLayout m_layout;
+    QString m_printerHandshake;
     QString m_businessDate;
     Selection m_selection;
     QList<PanelOrder> m_panels; // what panels 1, 2, ... show

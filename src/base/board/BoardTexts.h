@@ -10,6 +10,9 @@ inline constexpr QStringView scanOnCaption = u"정지";
 inline constexpr QStringView scanOffCaption = u"스캔";
 
 // The status line beside the options key.
+// Start-up: the business date could not be read, or the store is not open yet.
+inline constexpr QStringView openDateFailed = u"[ERROR] OpenDate ";
+inline constexpr QStringView openStoreFirst = u"개점 이후에 프로그램을 실행하세요.";
 inline constexpr QStringView statusRunning = u"가동중";
 inline constexpr QStringView statusScanning = u"데이터 스캔중";
 inline constexpr QStringView statusStopped = u"데이터 스캔 정지";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // Texts of the kitchen devices that the code and its tests share.
@@ -16,6 +17,10 @@ inline constexpr QStringView printerOpenFailed = u"[ERROR] 프린터 포트를 �
 inline constexpr QStringView printerWriteFailed = u"[ERROR] 프린터 출력에 실패하였습니다: ";
 
 // The detail of a write that the far end did not take in time.
+// The printer's state under the board's clock: a run in progress with its tickets, or the time
+// of the last run that failed (so that a cook knows the tickets did not come).
+inline const QString printerPrinting = QStringLiteral("주문서 출력 중 (%1장)");
+inline const QString printerFailedAt = QStringLiteral("주문서 출력 실패 %1");
 inline constexpr QStringView writeTimedOut = u"쓰기 시간 초과";
 // The detail of a write that was cut short because the program is ending.
 inline constexpr QStringView writeInterrupted = u"쓰기 중단";

@@ -66,7 +66,8 @@ void PosGateway::readBusinessDate(Reply<app::OpenDateResult> reply) {
         [](app::OpenDateResult result) { return result; }, std::move(reply));
 }
 
-void PosGateway::readBoard(const board::RefreshRequest& request, Reply<board::RefreshResult> reply) {
+void PosGateway::readBoard(const board::RefreshRequest& request,
+                           Reply<board::RefreshResult> reply) {
     run<board::RefreshResult, board::RefreshResult>(
         [request](db::Connection& connection) { return board::readOrders(connection, request); },
         [](board::RefreshResult result) { return result; }, std::move(reply));
@@ -95,8 +96,7 @@ void PosGateway::readOptions(const QString& station, Reply<options::KitchenOptio
         [station](db::Connection& connection) {
             return options::readKitchenOptions(connection, station);
         },
-        [](options::KitchenOptionsRead read) { return std::move(read.options); },
-        std::move(reply));
+        [](options::KitchenOptionsRead read) { return std::move(read.options); }, std::move(reply));
 }
 
 void PosGateway::markLines(const orders::ItemAction& action, Reply<Written> reply) {

@@ -8,6 +8,7 @@
 #include "board/BoardTexts.h"
 #include "board/U_FrameGrid.h"
 #include "db/DbError.h"
+#include "devices/DeviceThread.h"
 #include "platform/Artwork.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
@@ -64,7 +65,7 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     , m_messages(*m_seams.messages)
     , m_gateway(new pos::PosGateway(ZConnection, this))
     , MainConfig(m_seams.programFolder)
-    , TimerPrint(new QTimer(this)) {
+    , m_devices(new devices::DeviceThread(this)) {
     if (!m_seams.runModal)
         m_seams.runModal = app::execModal;
     if (m_seams.stationName.isEmpty())
@@ -73,25 +74,21 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
         m_ownSoundPlayer = std::make_unique<platform::QtSoundPlayer>();
         m_seams.soundPlayer = m_ownSoundPlayer.get();
     }
-    TimerPrint->setObjectName(QStringLiteral("TimerPrint"));
-    TimerPrint->setInterval(10);
-    m_controller = new board::BoardController(
-        board::BoardSeams{.gateway = m_gateway,
-                          .messages = &m_messages,
-                          .sound = m_seams.soundPlayer,
-                          .station = m_seams.stationName,
-                          .programFolder = m_seams.programFolder,
-                          .clock = {},
-                          .print = [this](const QList<QByteArray>& tickets) {
-                              QueueTickets(tickets);
-                          }},
-        this);
+    m_controller =
+        new board::BoardController(board::BoardSeams{.gateway = m_gateway,
+                                                     .devices = m_devices,
+                                                     .ini = &MainConfig,
+                                                     .messages = &m_messages,
+                                                     .sound = m_seams.soundPlayer,
+                                                     .station = m_seams.stationName,
+                                                     .programFolder = m_seams.programFolder,
+                                                     .clock = {}},
+                                   this);
     setObjectName(QStringLiteral("fmOrderMain"));
     setWindowTitle(QStringLiteral("주문현황"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     buildControls();
     wireController();
-    connect(TimerPrint, &QTimer::timeout, this, &TfmOrderMain::TimerPrintTimer);
     connect(btnBellSend, &QPushButton::clicked, this, &TfmOrderMain::btnBellSendClick);
     connect(btnBellDelete, &QPushButton::clicked, this, &TfmOrderMain::btnBellDeleteClick);
 }
@@ -131,6 +128,9 @@ void TfmOrderMain::buildControls() {
     TimeLabel = place(transparentLabel(new QLabel(this), QColor(0x00, 0xff, 0xff),
                                        pixelFont(nanumGothic, 13, true)),
                       "TimeLabel", {210, 21, 180, 39});
+    PrinterLabel =
+        place(transparentLabel(new QLabel(this), Qt::white, pixelFont(nanumGothic, 12, true)),
+              "PrinterLabel", {210, 52, 180, 18});
 
     edBellNo = place(new QLineEdit(this), "edBellNo", {624, 32, 57, 21});
     btnBellSend =
@@ -242,7 +242,6 @@ bool TfmOrderMain::FormCreate() {
     ShowSkinImages();
     OpenPagerPort();
     PrepareSoundFolder();
-    CreatePrintQueue();
     return true;
 }
 

@@ -3,9 +3,9 @@
 #include "app/SkinImages.h"
 #include "board/BoardController.h"
 #include "db/Worker.h"
-#include "pos/PosGateway.h"
 #include "options/KitchenOptions.h"
 #include "platform/U_IniInfo.h"
+#include "pos/PosGateway.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace devices {
+class DeviceThread;
+}
 namespace board {
 class TFrame1;
 struct PanelLayout;
@@ -99,16 +102,15 @@ public:
     [[nodiscard]] const options::KitchenOptions& kitchenOptions() const {
         return m_controller->options();
     }
-    // Option.ini's DTR_DSR, read while printing on completion is on.
-    [[nodiscard]] const QString& printerHandshake() const { return m_printerHandshake; }
+    [[nodiscard]] const QString& printerHandshake() const {
+        return m_controller->printerHandshake();
+    }
     [[nodiscard]] bool refreshPending() const { return m_controller->refreshPending(); }
     [[nodiscard]] const board::RefreshHealth& refreshHealth() const {
         return m_controller->health();
     }
     // The rows of the order list that the last refresh asked for.
-    [[nodiscard]] const board::PageWindow& pageWindow() const {
-        return m_controller->pageWindow();
-    }
+    [[nodiscard]] const board::PageWindow& pageWindow() const { return m_controller->pageWindow(); }
     // Order panel 1 to 6; null before the panels are built.
     [[nodiscard]] board::TFrame1* orderPanel(int number) const;
 
@@ -133,7 +135,6 @@ private:
     void ShowSkinImages();
     void OpenPagerPort();
     void PrepareSoundFolder();
-    void CreatePrintQueue();
 
     app::MainWindowSeams m_seams;
     platform::MessageSink& m_messages;
@@ -142,13 +143,13 @@ private:
     db::Worker ZConnection;
     pos::PosGateway* m_gateway;
     TIniInfo MainConfig;
-    QTimer* TimerPrint;
+    // The pager and the printer, on threads of their own.
+    devices::DeviceThread* m_devices;
 
     std::unique_ptr<platform::SoundPlayer> m_ownSoundPlayer;
     board::BoardController* m_controller;
     bool m_updateHandOff = false;
     bool m_shown = false;
-    QString m_printerHandshake;
     app::SkinImages m_skinImages;
 
     QList<QWidget*> m_orderHosts;
@@ -159,6 +160,7 @@ private:
     platform::ClickableLabel* btnMinimizeImage = nullptr;
     QLabel* EdDate = nullptr;
     QLabel* TimeLabel = nullptr;
+    QLabel* PrinterLabel = nullptr;
     QLineEdit* edBellNo = nullptr;
     QPushButton* btnBellSend = nullptr;
     QPushButton* btnBellDelete = nullptr;
@@ -202,20 +204,10 @@ public:
     void btnBellDeleteClick();
     void Label1Click(int panelNumber);
     void CallPager(const QString& number, const QString& mode);
-    // Queues a completion's tickets for the next print run and starts it.
-    void QueueTickets(const QList<QByteArray>& tickets);
-    // One print run: the queue to the printer, then emptied.
-    void TimerPrintTimer();
-    [[nodiscard]] const QList<QByteArray>& printQueue() const { return PrintQueue; }
-    [[nodiscard]] QTimer* timerPrint() const { return TimerPrint; }
 
 private:
-    struct KitchenDevices;
-    KitchenDevices& kitchenDevices();
-
-    // shared_ptr: KitchenDevices stays incomplete outside U_OrderMainDevices.cpp.
-    std::shared_ptr<KitchenDevices> m_devices;
-    QList<QByteArray> PrintQueue;
+    // The printer's state under the clock: a run in progress, or the last run that failed.
+    void showPrinterState();
 
     // Table board (U_OrderMainTables.cpp).
 public:

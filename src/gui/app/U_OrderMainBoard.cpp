@@ -60,11 +60,10 @@ void TfmOrderMain::wireController() {
     connect(&board, &board::BoardController::pageChanged, this,
             [this](int page) { EdPageNo->setText(QString::number(page)); });
     connect(&board, &board::BoardController::scanningChanged, this, [this](bool on) {
-        btnStop->setText((on ? board::texts::scanOnCaption : board::texts::scanOffCaption)
-                             .toString());
+        btnStop->setText(
+            (on ? board::texts::scanOnCaption : board::texts::scanOffCaption).toString());
     });
-    connect(&board, &board::BoardController::layoutChanged, this,
-            &TfmOrderMain::applyPanelLayout);
+    connect(&board, &board::BoardController::layoutChanged, this, &TfmOrderMain::applyPanelLayout);
     connect(&board, &board::BoardController::viewSwitched, this, &TfmOrderMain::showView);
     connect(&board, &board::BoardController::panelShown, this, [this](int number) {
         if (board::TFrame1* panel = orderPanel(number))
@@ -79,8 +78,9 @@ void TfmOrderMain::wireController() {
         if (board::TFrame1* totals = orderPanel(board::totalsPanel))
             totals->showTotals(lines);
     });
-    connect(&board, &board::BoardController::selectionChanged, this,
-            &TfmOrderMain::showSelection);
+    connect(&board, &board::BoardController::selectionChanged, this, &TfmOrderMain::showSelection);
+    connect(&board, &board::BoardController::printerStateChanged, this,
+            &TfmOrderMain::showPrinterState);
     // The server has not answered for a while: the status says so, without a box.
     connect(&ZConnection, &db::Worker::notAnswering, &board,
             &board::BoardController::serverNotAnswering);
@@ -117,5 +117,3 @@ void TfmOrderMain::OrderWaitDataShow() {
 void TfmOrderMain::PrepareSoundFolder() {
     board::PrepareSoundFolder(m_seams.programFolder);
 }
-
-

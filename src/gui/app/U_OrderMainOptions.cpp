@@ -4,14 +4,11 @@
 
 #include "board/PanelLayout.h"
 #include "board/U_FrameGrid.h"
-#include "options/PrinterHandshake.h"
 #include "options/U_Option.h"
 
 #include <exception>
 
 void TfmOrderMain::applyPanelLayout(const board::PanelLayout& layout) {
-    if (kitchenOptions().enabled(options::PrintOnFinish))
-        m_printerHandshake = options::readPrinterHandshake(MainConfig);
     board::TFrame1* lastPanel = orderPanel(board::totalsPanel);
     board::TFrame1* firstPanel = orderPanel(1);
     if (layout.totalsPanel) {
@@ -31,12 +28,13 @@ void TfmOrderMain::btnOptionClick() {
     m_controller->pause();
     // The board is refreshed after the window closes, also when it failed.
     try {
-        TfmOption dialog(OptionDialogSeams{.connection = &ZConnection,
-                                           .stationName = stationName(),
-                                           .messages = &m_messages,
-                                           .mainConfig = &MainConfig,
-                                           .runModal = m_seams.runModal,
-                                           .reloadOptions = [this] { m_controller->loadOptions(); }});
+        TfmOption dialog(
+            OptionDialogSeams{.connection = &ZConnection,
+                              .stationName = stationName(),
+                              .messages = &m_messages,
+                              .mainConfig = &MainConfig,
+                              .runModal = m_seams.runModal,
+                              .reloadOptions = [this] { m_controller->loadOptions(); }});
         m_seams.runModal(dialog);
     } catch (const std::exception&) {
     }

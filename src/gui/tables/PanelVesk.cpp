@@ -18,7 +18,6 @@ constexpr int bevelWidth = 1;
 
 } // namespace
 
-
 TLabelGradientVesk::TLabelGradientVesk(QWidget* parent)
     : QWidget(parent) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tables/PanelVesk.h"
 #include "tables/TableBoardData.h"
 #include "tables/TableDialogSeams.h"
-#include "tables/PanelVesk.h"
 #include "tables/TableRules.h"
 
 #include <QList>
