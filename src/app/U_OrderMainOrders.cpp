@@ -129,16 +129,25 @@ void TfmOrderMain::ItemButtonClick(int /*panelNumber*/, int code) {
         .salSeq = SelSalSeq,
         .lineFilter = orders::statements::lineFilter(item, m_state.store, SelProdCd, SelTblSalSeq)};
 
-    std::optional<QString> error;
+    orders::ItemActionResult result;
     {
         const ActionGuard running(m_actionRunning);
-        error = db::orNoAnswer(ZConnection.run([action](db::Connection& connection) {
+        result = db::orNoAnswer(ZConnection.run([action](db::Connection& connection) {
             return orders::runItemAction(connection, action);
         }));
     }
-    if (error) {
+    if (result.error) {
         // The selection stays and the refresh stays paused, so that the cook can try again.
-        m_messages.warning(u"[ERROR] " + actionWord(item) + u' ' + *error);
+        m_messages.warning(u"[ERROR] " + actionWord(item) + u' ' + *result.error);
+        return;
+    }
+    if (result.rowsChanged == 0) {
+        // Another station got there first: the panel was a refresh old.
+        m_messages.information((item == ItemCode::Delete ? orders::texts::orderAlreadyDone
+                                                         : orders::texts::linesAlreadyDone)
+                                   .toString());
+        clearSelection();
+        refreshAfterAction();
         return;
     }
     const bool printing =
@@ -189,6 +198,15 @@ void TfmOrderMain::OrderCompleteClick(int panelNumber) {
         TimerWait->stop();
         if (m_state.scanning)
             TimerData->start();
+        return;
+    }
+    if (result.rowsChanged == 0) {
+        // Another station completed or deleted the order first: its tickets never print.
+        if (printing)
+            DropQueuedTickets();
+        m_messages.information(orders::texts::orderAlreadyDone.toString());
+        clearSelection();
+        refreshAfterAction();
         return;
     }
     clearSelection();
