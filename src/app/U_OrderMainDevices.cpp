@@ -116,8 +116,12 @@ void TfmOrderMain::MakeFinishTickets(int mode, const QString& salYmd, const QStr
     if (const std::optional<devices::FinishTicketsRead> read =
             ZConnection.run([request](db::Connection& connection) {
                 return devices::readFinishTickets(connection, request);
-            }))
+            })) {
         PrintQueue.append(read->tickets);
+        if (read->omittedTickets > 0)
+            m_messages.warning(devices::texts::ticketsOmitted +
+                               QString::number(read->omittedTickets));
+    }
 }
 
 void TfmOrderMain::DropQueuedTickets() {
