@@ -124,7 +124,7 @@ private:
     // The answer of the refresh numbered generation for that many panels; nullopt when the
     // server never answered.
     void refreshEnded(quint64 generation, int panels, std::optional<board::RefreshResult> result);
-    void refreshFailed(const QString& message);
+    void refreshFailed(const QString& message, db::FailureKind kind);
     void showTrouble();
     [[nodiscard]] QString readServerConfig();
     void endForUnreachableServer();

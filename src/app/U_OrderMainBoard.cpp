@@ -128,12 +128,12 @@ void TfmOrderMain::refreshEnded(quint64 generation, int panels,
         return;
     m_refreshPending = false;
     if (!result) {
-        refreshFailed(db::noAnswerMessage.toString());
+        refreshFailed(db::noAnswerMessage.toString(), db::FailureKind::NoAnswer);
     } else {
         for (qsizetype i = 0; i < result->orders.size(); ++i)
             m_orderPanels.at(i)->showOrder(result->orders.at(i));
         if (result->error) {
-            refreshFailed(*result->error);
+            refreshFailed(*result->error, result->errorKind);
         } else {
             const QDateTime now = QDateTime::currentDateTime();
             TimeLabel->setText(u"[ " + now.toString(u"yyyy-MM-dd HH:mm:ss") + u" ]");
@@ -156,8 +156,8 @@ void TfmOrderMain::refreshEnded(quint64 generation, int panels,
 
 // One box per outage; while it lasts the status says what the board does and how old the
 // panels are, and every tick tries again (reconnecting when the link broke).
-void TfmOrderMain::refreshFailed(const QString& message) {
-    const bool first = m_health.failed();
+void TfmOrderMain::refreshFailed(const QString& message, db::FailureKind kind) {
+    const bool first = m_health.failed(kind);
     showTrouble();
     if (first)
         m_messages.warning(board::texts::refreshFailed + message);

@@ -422,8 +422,10 @@ void TfmTableInfo::VacateTable(const QString& table) {
     if (!table.isEmpty() && m_seams.messages->askOkCancel(platform::MessageIcon::Information,
                                                           texts::askVacate.toString())) {
         const QString sql = statements::vacateTable(m_seams.businessDate, table);
-        const std::optional<QString> error = db::orNoAnswer(
-            m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
+        const std::optional<QString> error =
+            db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
+                return writeTableTag(c, sql);
+            })).error;
         if (error)
             m_seams.messages->error(texts::vacateFailed + error->trimmed());
     }
@@ -466,8 +468,10 @@ void TfmTableInfo::WaitLabelDblClick(int slot) {
         return;
     Timer1->stop();
     const QString sql = statements::vacateWaiting(m_seams.businessDate, number);
-    const std::optional<QString> error = db::orNoAnswer(
-        m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
+    const std::optional<QString> error =
+        db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
+            return writeTableTag(c, sql);
+        })).error;
     if (error)
         m_seams.messages->error(texts::waitFailed + error->trimmed());
     Timer1->start();
