@@ -258,6 +258,8 @@ void TfmTableInfo::TableRead() {
     if (TableCount == 0)
         return;
     const TableGrid grid = ReadTableGrid(*m_seams.mainConfig);
+    if (grid.error)
+        m_seams.messages->error(texts::gridFailed + *grid.error);
     m_geometry = tableGeometry(grid.cols, grid.rows, TableCount);
     if (!m_geometry.tiles)
         return;
