@@ -265,7 +265,7 @@ int refresh(db::Connection& db, Mode mode, Series series, const orders::ItemActi
     case Mode::TableBoard:
         return tableRefresh(db);
     case Mode::ItemAction:
-        if (const auto error = orders::runItemAction(db, action))
+        if (const auto error = orders::runItemAction(db, action).error)
             throw std::runtime_error(error->toStdString());
         return 1;
     default:

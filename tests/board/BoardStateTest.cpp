@@ -1,5 +1,7 @@
 #include "board/BoardState.h"
+#include "board/BoardTexts.h"
 #include "board/PanelLayout.h"
+#include "board/RefreshHealth.h"
 #include "options/KitchenOptions.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,35 @@ TEST(PanelLayout, TheOptionsChooseThePanelCountAndTheCaptions) {
             << layout.orderPanelCount << ' ' << layout.numberCaption.toStdString() << ' '
             << layout.billCaption.toStdString();
     }
+}
+
+// A refused statement is its own trouble: the board says it cannot read, not that it
+// reconnects; each change of trouble asks for one box, a repeat does not.
+TEST(RefreshHealth, RefusalsAreToldApartFromOutages) {
+    using Trouble = board::RefreshHealth::Trouble;
+    using db::FailureKind;
+    const struct {
+        FailureKind kind;
+        bool box;
+        Trouble trouble;
+    } steps[] = {
+        {FailureKind::Refused, true, Trouble::Refused},
+        {FailureKind::Refused, false, Trouble::Refused},
+        {FailureKind::ConnectionLost, true, Trouble::Reconnecting},
+        {FailureKind::NoAnswer, false, Trouble::Reconnecting},
+        {FailureKind::Refused, true, Trouble::Refused},
+    };
+    board::RefreshHealth health;
+    for (const auto& step : steps) {
+        EXPECT_EQ(health.failed(step.kind), step.box);
+        EXPECT_EQ(health.trouble(), step.trouble);
+    }
+    const QDateTime at(QDate(2026, 12, 12), QTime(18, 41, 12));
+    EXPECT_TRUE(health.succeeded(at));
+    EXPECT_EQ(board::troubleStatus(Trouble::Refused, at),
+              board::texts::statusRefused + u"\n18:41:12 "_s + board::texts::statusAsOf);
+    EXPECT_EQ(board::troubleStatus(Trouble::Reconnecting, at),
+              board::texts::statusReconnecting + u"\n18:41:12 "_s + board::texts::statusAsOf);
 }
 
 } // namespace

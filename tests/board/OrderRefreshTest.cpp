@@ -340,6 +340,19 @@ TEST_F(OrderRefreshTest, CompletedViewListsHistoryLatestFirstAndSkipsDeletedOrde
     EXPECT_EQ(read(postpaid).orders.value(0).billText, u"A-1"_s);
 }
 
+// One history row with a time that is not one shows without minutes taken; the page shows.
+TEST_F(OrderRefreshTest, ABadHistoryTimeLeavesOnlyItsMinutesOut) {
+    addCompletedSale(1, at(12, 30));
+    addCompletedSale(2, at(12, 45));
+    db::executeWrite(pos, u"update os_order_kitchen_history set k_reg_dt = '2026-12-12 12:61:00' "
+                          "where sal_seq = '%1'"_s.arg(seq(2)));
+    const board::RefreshResult result = read(request(BoardMode::CompletedView));
+    ASSERT_EQ(result.orders.size(), 2);
+    EXPECT_EQ(column(result.orders[0].lines, u"k_reg_dt"), QStringList{u"12:61:00"_s});
+    EXPECT_EQ(column(result.orders[0].lines, u"time_dt"), QStringList{QString()});
+    EXPECT_EQ(column(result.orders[1].lines, u"time_dt"), QStringList{u"30분"_s});
+}
+
 TEST_F(OrderRefreshTest, PagesStartAfterAsManyOrdersAsThereArePanels) {
     for (int n = 1; n <= 8; ++n)
         addPaidKitchenSale(n);
@@ -381,13 +394,39 @@ TEST_F(OrderRefreshTest, NewOrderCountTakesEveryStationAndReadsNoSaleAsZero) {
     EXPECT_FALSE(read(r).newOrderCount);
 }
 
+// While it lives, the message column is a number computed from the stored text: a line
+// statement that meets a message that is no number is refused by the server.
+class NumericMessages final {
+public:
+    explicit NumericMessages(db::Connection& connection)
+        : m_connection(connection) {
+        db::executeWrite(connection, u"alter table os_order_msg alter column msg to msg_text"_s);
+        db::executeWrite(connection, u"alter table os_order_msg add msg computed by "
+                                     "(cast(msg_text as integer))"_s);
+    }
+    ~NumericMessages() {
+        db::executeWrite(m_connection, u"alter table os_order_msg drop msg"_s);
+        db::executeWrite(m_connection, u"alter table os_order_msg alter column msg_text to msg"_s);
+    }
+    Q_DISABLE_COPY_MOVE(NumericMessages)
+
+private:
+    db::Connection& m_connection;
+};
+
 TEST_F(OrderRefreshTest, AFailureKeepsTheOrdersReadBeforeIt) {
-    // The second order's completion time is not a time: its line statement fails.
+    // The second order's line statement fails (listed second: completed earlier).
     addCompletedSale(1, at(12, 30));
-    addCompletedSale(2, u"2026-12-12 00:00:xx"_s);
-    board::RefreshResult result = board::readOrders(pos, request(BoardMode::CompletedView));
+    addCompletedSale(2, at(12, 45));
+    posrows::addMessage(pos, day, seq(1), u"001"_s, u"x"_s);
+    board::RefreshResult result;
+    {
+        const NumericMessages numeric(pos);
+        result = board::readOrders(pos, request(BoardMode::CompletedView));
+    }
     ASSERT_TRUE(result.error);
     EXPECT_FALSE(result.error->isEmpty());
+    EXPECT_EQ(result.errorKind, db::FailureKind::Refused);
     EXPECT_EQ(result.orders.size(), 1);
 
     // A server that goes away: nothing read, an error to show.
@@ -401,6 +440,7 @@ TEST_F(OrderRefreshTest, AFailureKeepsTheOrdersReadBeforeIt) {
     r.countNewOrders = true;
     result = board::readOrders(viaRelay, r);
     EXPECT_TRUE(result.error);
+    EXPECT_EQ(result.errorKind, db::FailureKind::ConnectionLost);
     EXPECT_TRUE(result.orders.isEmpty());
     EXPECT_FALSE(result.newOrderCount);
 }

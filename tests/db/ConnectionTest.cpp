@@ -101,22 +101,61 @@ TEST_F(ConnectionTest, ValuesComeBackAsStoredLessTheCharPadding) {
     EXPECT_EQ(matching(salSeq.trimmed()), 0);
 }
 
-TEST_F(ConnectionTest, ErrorsCarryTheServersMessage) {
-    try {
-        (void)connection.query(QStringLiteral("select * from no_such_table"));
-        FAIL() << "no error";
-    } catch (const DbError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("Table unknown")))
-            << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_TABLE")));
-        EXPECT_FALSE(error.connectionLost());
+// A statement the server refuses (a bad statement, a value that does not convert) is a
+// refusal with the server's text, never a lost connection; the connection stays usable.
+TEST_F(ConnectionTest, RefusedStatementsCarryTheServersMessageAndKeepTheConnection) {
+    executeWrite(connection, QStringLiteral("insert into os_table_tag (sal_ymd, wait_no, reg_dt) "
+                                            "values ('20240131', '1', '2024-02-30 10:00:00')"));
+    const struct {
+        const char* sql;
+        const char* says;
+    } cases[] = {
+        {"select * from no_such_table", "NO_SUCH_TABLE"},
+        {"select cast(reg_dt as timestamp) t from os_table_tag", "conversion error"},
+        {"update os_table_tag set reg_dt = cast(reg_dt as timestamp)", "conversion error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            if (QByteArrayView(c.sql).startsWith("select"))
+                (void)connection.query(QString::fromLatin1(c.sql));
+            else
+                (void)connection.execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromLatin1(c.says), Qt::CaseInsensitive))
+                << error.message().toStdString();
+            EXPECT_EQ(error.kind(), FailureKind::Refused);
+            EXPECT_FALSE(connection.lost());
+        }
+        connection.rollback();
+        EXPECT_EQ(firstRead(connection, QStringLiteral("select 1 one from rdb$database"))
+                      .field(0, u"one")
+                      .toInteger(),
+                  1);
     }
-    // The connection is still usable after a failed statement.
-    connection.rollback();
-    EXPECT_EQ(firstRead(connection, QStringLiteral("select 1 one from rdb$database"))
-                  .field(0, u"one")
-                  .toInteger(),
-              1);
+}
+
+// A write answers with the rows it inserted, changed or deleted: zero when its conditions
+// matched nothing.
+TEST_F(ConnectionTest, AWriteCountsTheRowsItChanged) {
+    const struct {
+        const char* sql;
+        qint64 rows;
+    } cases[] = {
+        {"insert into ti_master (tbl_no, tbl_nm) values ('0001', 'A')", 1},
+        {"insert into ti_master (tbl_no, tbl_nm) select '0002', 'B' from rdb$database union all "
+         "select '0003', 'C' from rdb$database",
+         2},
+        {"update ti_master set tbl_nm = 'X' where tbl_no > '0001'", 2},
+        {"update ti_master set tbl_nm = 'X' where tbl_no = '0009'", 0},
+        {"delete from ti_master where tbl_no = '0001'", 1},
+        {"delete from ti_master where tbl_no = '0001'", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(executeWrite(connection, QString::fromLatin1(c.sql)), c.rows);
+    }
 }
 
 // Reads are kept prepared on the connection: run again, a text sees what was committed since,

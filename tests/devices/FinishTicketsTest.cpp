@@ -34,7 +34,8 @@ TEST(TicketStatements, StatementsAreTheirPiecesJoined) {
     const QString stationPiece =
         u" And Prod_Cd not in (Select prod_cd from SS_Brontix_Device Where KPc_Name = 'KIT''CHEN') "_s;
     const QString mode4 = join({u" And Bill_no <> "_s, u"'2'"_s, u" "_s, u" And Bill_no <> "_s,
-                                u"'4'"_s, u" "_s, stationPiece});
+                                u"'4'"_s, u" "_s, u" And Bill_no <> "_s, u"'1'"_s, u" "_s,
+                                u" And Bill_no <> "_s, u"'3'"_s, u" "_s, stationPiece});
     const QString mode2 = u" And Bill_no = '2' "_s;
     EXPECT_EQ(devices::statements::ticketStatusFilter(4, u"KIT'CHEN"), mode4);
     EXPECT_EQ(devices::statements::ticketStatusFilter(2, u"KIT'CHEN"), mode2);
@@ -150,9 +151,42 @@ TEST_F(FinishTicketsTest, ModeFourPrintsWhatWasNotCompletedBeforeOfProductsShown
         line.clrCd = u"04"_s;
     });
     addLine(8, u"K007"_s, u"국"_s, [](Line& line) { line.ordGb = u"Z"_s; });
+    // Cancelled and deleted lines were never made.
+    addLine(9, u"K008"_s, u"똠얌꿍"_s, [](Line& line) { line.billNo = u"1"_s; });
+    addLine(10, u"K009"_s, u"잡채"_s, [](Line& line) { line.billNo = u"3"_s; });
     for (const auto& store : stores) {
         SCOPED_TRACE(store.postpaid ? "postpaid" : "prepaid");
         EXPECT_EQ(read(request(4, store.postpaid)), tickets(store.items, store.postpaid));
+    }
+}
+
+// A quantity keyed by mistake prints what fits and counts the rest.
+TEST_F(FinishTicketsTest, TicketsAreBoundedPerLineAndPerCompletion) {
+    const struct {
+        const char* name;
+        QList<int> quantities;
+        qsizetype tickets;
+        qint64 omitted;
+    } cases[] = {
+        {"at the line limit", {99}, 99, 0},
+        {"one over the line limit", {100}, 99, 1},
+        {"the largest quantity", {2147483647}, 99, 2147483647 - 99},
+        {"over the completion limit", {99, 99, 99, 99, 5}, 300, 101},
+        {"a return beside a large line", {-3, 150}, 99, 51},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::emptyAllTables(pos);
+        for (qsizetype i = 0; i < c.quantities.size(); ++i)
+            addLine(static_cast<int>(i) + 1, u"K%1"_s.arg(i), u"김밥"_s,
+                    [qty = c.quantities[i]](Line& line) { line.qty = qty; });
+        for (const bool postpaid : {false, true}) {
+            const devices::FinishTicketsRead result =
+                devices::readFinishTickets(pos, request(4, postpaid));
+            EXPECT_EQ(result.error, std::nullopt);
+            EXPECT_EQ(result.tickets.size(), c.tickets);
+            EXPECT_EQ(result.omittedTickets, c.omitted);
+        }
     }
 }
 

@@ -84,8 +84,8 @@ protected:
         return texts;
     }
 
-    std::optional<QString> act(ItemCode code, StoreKind store, const QString& prodCd,
-                               const QString& tblSalSeq = u"001"_s) {
+    orders::ItemActionResult act(ItemCode code, StoreKind store, const QString& prodCd,
+                                 const QString& tblSalSeq = u"001"_s) {
         return orders::runItemAction(
             pos, {.code = code,
                   .salYmd = day,
@@ -134,7 +134,9 @@ TEST_F(OrderActionsTest, ItemKeysMarkTheLinesTheirStoreKindReaches) {
         line(u"002"_s, u"K2"_s);
         line(u"003"_s, u"K1"_s, u"002"_s);
         line(u"004"_s, u"K1"_s, u"001"_s, u"04"_s);
-        EXPECT_EQ(act(c.code, c.store, u"K1"_s), std::nullopt);
+        const orders::ItemActionResult result = act(c.code, c.store, u"K1"_s);
+        EXPECT_EQ(result.error, std::nullopt);
+        EXPECT_GT(result.rowsChanged, 0);
         EXPECT_EQ(marks(), c.marks);
         EXPECT_EQ(buffSw(), c.buffSw);
     }
@@ -145,8 +147,9 @@ TEST_F(OrderActionsTest, ADeleteThatFailsHalfwayWritesNothing) {
     line(u"001"_s, u"K1"_s);
     std::optional<QString> error;
     {
-        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
-        error = act(ItemCode::Delete, StoreKind::Prepaid, u"K1"_s);
+        // The header is closed first; the lines then fail.
+        const RefusingTrigger refused(pos, u"os_order"_s, u"before update"_s);
+        error = act(ItemCode::Delete, StoreKind::Prepaid, u"K1"_s).error;
     }
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(u"refused"_s)) << error->toStdString();
@@ -248,13 +251,186 @@ TEST_F(OrderActionsTest, ACompletionThatFailsLaterWritesNothing) {
     line(u"001"_s, u"K1"_s);
     orders::CompletionResult result;
     {
-        const RefusingTrigger refused(pos, u"os_order_h"_s, u"before update"_s);
+        // The header and the history are written first; the lines then fail.
+        const RefusingTrigger refused(pos, u"os_order"_s, u"before update"_s);
         result = orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
     }
     ASSERT_TRUE(result.error.has_value());
+    EXPECT_EQ(result.rowsChanged, 0);
     EXPECT_EQ(marks(), QStringList{u"001:"_s});
     EXPECT_EQ(buffSw(), u"0"_s);
     EXPECT_TRUE(history().isEmpty());
+}
+
+// A panel a refresh old: another station completed or deleted the order, or completed a line,
+// since. The keys and the completion then change nothing and say so; on an order that still
+// waits they change only the lines not completed.
+TEST_F(OrderActionsTest, AStalePanelNeverOverwritesAnotherStationsWork) {
+    enum class Key { Cancel, Done, Delete, Complete };
+    const struct {
+        const char* name;
+        QString buffSw;      // the header as the other station left it
+        QStringList billNos; // lines 001 K1, 002 K1 (batch 002), 003 K2, as left
+        Key key;             // pressed on K1 in a prepaid store
+        bool changes;        // whether the action changed anything
+        QStringList marks;   // after the action
+        QString buffSwAfter;
+    } cases[] = {
+        {"cancel on a completed order",
+         u"2"_s,
+         {u"4"_s, u"4"_s, u"4"_s},
+         Key::Cancel,
+         false,
+         {u"001:4"_s, u"003:4"_s, u"002:4"_s},
+         u"2"_s},
+        {"done on a deleted order",
+         u"2"_s,
+         {u"3"_s, u"3"_s, u"3"_s},
+         Key::Done,
+         false,
+         {u"001:3"_s, u"003:3"_s, u"002:3"_s},
+         u"2"_s},
+        {"delete of a completed order",
+         u"2"_s,
+         {u"4"_s, u"4"_s, u"4"_s},
+         Key::Delete,
+         false,
+         {u"001:4"_s, u"003:4"_s, u"002:4"_s},
+         u"2"_s},
+        {"completion of a deleted order",
+         u"2"_s,
+         {u"3"_s, u"3"_s, u"3"_s},
+         Key::Complete,
+         false,
+         {u"001:3"_s, u"003:3"_s, u"002:3"_s},
+         u"2"_s},
+        {"cancel on a waiting order keeps a completed line",
+         u"0"_s,
+         {u"4"_s, u""_s, u""_s},
+         Key::Cancel,
+         true,
+         {u"001:4"_s, u"003:"_s, u"002:1"_s},
+         u"0"_s},
+        {"done with every K1 line completed",
+         u"0"_s,
+         {u"4"_s, u"4"_s, u""_s},
+         Key::Done,
+         false,
+         {u"001:4"_s, u"003:"_s, u"002:4"_s},
+         u"0"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::emptyAllTables(pos);
+        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
+        line(u"001"_s, u"K1"_s, u"001"_s, {}, c.billNos[0]);
+        line(u"002"_s, u"K1"_s, u"002"_s, {}, c.billNos[1]);
+        line(u"003"_s, u"K2"_s, u"001"_s, {}, c.billNos[2]);
+        db::executeWrite(pos, u"update os_order_h set buff_sw = '%1'"_s.arg(c.buffSw));
+        qint64 rows = 0;
+        std::optional<QString> error;
+        if (c.key == Key::Complete) {
+            const orders::CompletionResult result =
+                orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
+            rows = result.rowsChanged;
+            error = result.error;
+            EXPECT_EQ(history().isEmpty(), !c.changes);
+        } else {
+            const ItemCode code = c.key == Key::Cancel ? ItemCode::Cancel
+                                  : c.key == Key::Done ? ItemCode::Done
+                                                       : ItemCode::Delete;
+            const orders::ItemActionResult result = act(code, StoreKind::Prepaid, u"K1"_s);
+            rows = result.rowsChanged;
+            error = result.error;
+        }
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_EQ(rows > 0, c.changes) << rows;
+        EXPECT_EQ(marks(), c.marks);
+        EXPECT_EQ(buffSw(), c.buffSwAfter);
+    }
+}
+
+// The POS's merge for the set components, as the reference for the two statements that replace
+// it: the server this test runs on (3.0) takes a merge whose source rows match one target row
+// twice, which newer servers refuse.
+QString posSetMerge(const QString& salYmd, const QString& salSeq, const QString& stationName) {
+    using db::sql::quoted;
+    return u" merge into OS_Order_Set_Kitchen_History a  using( select * from os_order_setitem  "
+           u"       where sal_ymd = " +
+           quoted(salYmd) + u" and sal_seq = " + quoted(salSeq) + u" ) b " +
+           u" on a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq " +
+           u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no " + u" and a.sal_ymd = " +
+           quoted(salYmd) + u" and a.sal_seq = " + quoted(salSeq) + u" " +
+           u" and a.prod_cd = b.prod_cd and a.prod_i_cd = b.prod_i_cd and a.join_pre_tbl_no = "
+           u"b.join_pre_tbl_no " +
+           u" when matched then  update set  K_Upd_Dt = " + db::sql::serverTimestamp +
+           u",  Send_Yn = 'N'  when not matched then  insert (KPC_Name, Sal_Ymd, Sal_Seq, "
+           u"Tbl_Sal_Seq, Prod_Cd, Pos_No, Join_pre_tbl_no, Prod_I_Cd, Seq_No, Click_No, "
+           u"K_Reg_Dt, K_Upd_Dt)  Values ( " +
+           quoted(stationName) +
+           u", b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, b.Prod_Cd, b.Pos_No, b.Join_pre_tbl_no, "
+           u"b.Prod_I_Cd, b.Seq_No, b.Click_No, " +
+           db::sql::serverTimestamp + u", '' ) ";
+}
+
+TEST_F(OrderActionsTest, SetComponentHistoryGivesTheRowsOfThePosMerge) {
+    // "tbl_sal_seq/prod_i_cd click reg upd send" of every component row.
+    const auto setHistory = [this] {
+        const db::ResultSet rows = db::firstRead(
+            pos, u"select tbl_sal_seq, prod_i_cd, click_no, kpc_name, k_reg_dt, k_upd_dt, "
+                 "send_yn from os_order_set_kitchen_history order by tbl_sal_seq, prod_i_cd, "
+                 "click_no"_s);
+        QStringList texts;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            texts.append(u"%1/%2 %3 %4 %5 %6 %7"_s.arg(
+                rows.field(r, u"tbl_sal_seq").toString(), rows.field(r, u"prod_i_cd").toString(),
+                rows.field(r, u"click_no").toString(), rows.field(r, u"kpc_name").toString(),
+                rows.field(r, u"k_reg_dt").toString().isEmpty() ? u"-"_s : u"reg"_s,
+                rows.field(r, u"k_upd_dt").toString().isEmpty() ? u"-"_s : u"upd"_s,
+                rows.field(r, u"send_yn").toString()));
+        return texts;
+    };
+    // A set with two identical components (C1 twice) and C2, completed; then the table orders
+    // the set again in batch 002 and is completed a second time.
+    const auto firstRound = [this] {
+        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
+        line(u"001"_s, u"SET1"_s);
+        setItem(u"001"_s, 1, u"C1"_s);
+        setItem(u"001"_s, 2, u"C1"_s);
+        setItem(u"001"_s, 3, u"C2"_s);
+    };
+    const auto secondRound = [this] {
+        db::executeWrite(pos, u"update os_order_h set buff_sw = '0'"_s);
+        db::executeWrite(pos, u"insert into os_order_setitem (sal_ymd, sal_seq, tbl_sal_seq, "
+                              "seq_no, click_no, prod_cd, prod_i_cd, qty) values ('%1', '%2', "
+                              "'002', '002', 1, 'SET1', 'C1', 1)"_s.arg(day, sale));
+    };
+
+    // What the merge leaves after each completion.
+    firstRound();
+    db::executeWrite(pos, posSetMerge(day, sale, station));
+    const QStringList mergedOnce = setHistory();
+    secondRound();
+    db::executeWrite(pos, posSetMerge(day, sale, station));
+    const QStringList mergedTwice = setHistory();
+
+    testdb::emptyAllTables(pos);
+    firstRound();
+    ASSERT_EQ(orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station}).error,
+              std::nullopt);
+    EXPECT_EQ(setHistory(), mergedOnce);
+    EXPECT_EQ(mergedOnce,
+              (QStringList{u"001/C1 1 KITCHEN1 reg - N"_s, u"001/C1 2 KITCHEN1 reg - N"_s,
+                           u"001/C2 3 KITCHEN1 reg - N"_s}));
+    secondRound();
+    const orders::CompletionResult second =
+        orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
+    EXPECT_EQ(second.historyError, std::nullopt);
+    EXPECT_EQ(second.error, std::nullopt);
+    EXPECT_EQ(setHistory(), mergedTwice);
+    EXPECT_EQ(mergedTwice,
+              (QStringList{u"001/C1 1 KITCHEN1 reg upd N"_s, u"001/C1 2 KITCHEN1 reg upd N"_s,
+                           u"001/C2 3 KITCHEN1 reg upd N"_s, u"002/C1 1 KITCHEN1 reg - N"_s}));
 }
 
 TEST_F(OrderActionsTest, TotalsCountOnlyWhatIsStillToMakeLargestFirst) {

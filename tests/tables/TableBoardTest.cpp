@@ -1,3 +1,4 @@
+#include "db/PosTime.h"
 #include "db/Sql.h"
 #include "db/Transaction.h"
 #include "db/Worker.h"
@@ -122,8 +123,12 @@ TEST_F(TableBoardTest, StatementsReadMinutesItemsAndWaitingGuests) {
         db::firstRead(pos, tables::statements::occupancy(QString::fromLatin1(day)));
     ASSERT_EQ(tags.rowCount(), 4);
     EXPECT_EQ(tags.field(2, u"TBL_NO").toString(), u"0001"_s);
-    EXPECT_EQ(tags.field(2, u"TIME_DT").toInteger(), 35);
-    EXPECT_EQ(tags.field(3, u"TIME_DT").toInteger(), 3);
+    const auto minutes = [&](qsizetype row) {
+        return db::wholeMinutesBetween(tags.field(row, u"REG_DT").toString(),
+                                       tags.field(row, u"NOW_DT").toString());
+    };
+    EXPECT_EQ(minutes(2), 35);
+    EXPECT_EQ(minutes(3), 3);
 
     const db::ResultSet items = db::firstRead(
         pos, tables::statements::tagItems(QString::fromLatin1(day), u"000001"_s, u"11"_s, station));
@@ -140,6 +145,44 @@ TEST_F(TableBoardTest, StatementsReadMinutesItemsAndWaitingGuests) {
     // A quote in a table number stays inside its literal.
     EXPECT_NO_THROW(
         db::executeWrite(pos, tables::statements::vacateTable(QString::fromLatin1(day), u"0'1"_s)));
+}
+
+// Two tables, two waiting guests, a guest seated since the cook's call and a guest already
+// gone: each write closes exactly its own tags and counts them.
+TEST_F(TableBoardTest, VacatingClosesOnlyItsOwnTagsAndCountsThem) {
+    const QString date = QString::fromLatin1(day);
+    const struct {
+        const char* name;
+        QString sql;
+        qint64 rows;
+        QString vacancies; // tags 11 12 13 21 22 23 24 after the write
+    } cases[] = {
+        {"table 0001", tables::statements::vacateTable(date, u"0001"_s), 2, u"YYNNNNY"_s},
+        {"waiting guest 21", tables::statements::vacateWaiting(date, u"21"_s), 1, u"NNNYNNY"_s},
+        {"waiting guest 22", tables::statements::vacateWaiting(date, u"22"_s), 1, u"NNNNYNY"_s},
+        {"guest 23, seated since", tables::statements::vacateWaiting(date, u"23"_s), 0,
+         u"NNNNNNY"_s},
+        {"guest 24, gone", tables::statements::vacateWaiting(date, u"24"_s), 0, u"NNNNNNY"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::emptyAllTables(pos);
+        addTag(u"11"_s, u"0001"_s, 30);
+        addTag(u"12"_s, u"0001"_s, 20);
+        addTag(u"13"_s, u"0002"_s, 10);
+        addTag(u"21"_s, {}, 9);
+        addTag(u"22"_s, u""_s, 8);
+        addTag(u"23"_s, u"0002"_s, 7);
+        addTag(u"24"_s, {}, 6);
+        db::executeWrite(pos, u"update os_table_tag set vacancy = 'Y' where wait_no = '24'"_s);
+        const tables::TableTagWrite write = tables::writeTableTag(pos, c.sql);
+        EXPECT_EQ(write.error, std::nullopt);
+        EXPECT_EQ(write.rowsChanged, c.rows);
+        QString vacancies;
+        for (const char* tag : {"11", "12", "13", "21", "22", "23", "24"})
+            vacancies += vacancy(QString::fromLatin1(tag));
+        EXPECT_EQ(vacancies, c.vacancies);
+    }
 }
 
 TEST_F(TableBoardTest, RefreshPaintsBandsCountsAndTheFirstEightWaitingGuests) {
@@ -200,6 +243,33 @@ TEST_F(TableBoardTest, RefreshPaintsBandsCountsAndTheFirstEightWaitingGuests) {
     refresh();
     QApplication::processEvents();
     EXPECT_EQ(paints, 0);
+}
+
+// A tag whose REG_DT is not a time (the POS default '', a day that does not exist) fails its own
+// tile only: that table shows occupied with its items, without minutes or band; the others
+// refresh as usual.
+TEST_F(TableBoardTest, ABadRegistrationTimeAffectsItsOwnTileOnly) {
+    writeOptionIni("[BRON_TIX]\r\nColor01=65280\r\nColor11=1\r\nTime01=10\r\n");
+    addTag(u"1"_s, u"0001"_s, 0, u"000001"_s);
+    addTag(u"2"_s, u"0002"_s, 0, u"000002"_s);
+    addTag(u"3"_s, u"0003"_s, 15, u"000003"_s);
+    db::executeWrite(pos, u"update os_table_tag set reg_dt = '' where wait_no = '1'"_s);
+    db::executeWrite(
+        pos, u"update os_table_tag set reg_dt = '2024-02-30 10:00:00' where wait_no = '2'"_s);
+    addItem(u"000001"_s, u"001"_s, u"라면"_s, 1);
+    TfmTableInfo& b = openBoard();
+    refresh();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    for (int t : {1, 2}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(b.tile(t)->labelHead()->color(), tables::occupiedColour);
+        EXPECT_FALSE(b.tile(t)->labelDown()->caption().contains(u"분"_s));
+    }
+    EXPECT_EQ(b.tile(1)->labelDown()->caption(), u"\r\n\r\n라면          [2]"_s);
+    EXPECT_TRUE(b.tile(3)->labelDown()->caption().startsWith(u"   == 15분 =="_s));
+    EXPECT_EQ(b.tile(3)->labelDown()->color(), 65280u);
+    EXPECT_EQ(b.bandCounts(), (std::array<int, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(b.countLabel(1)->text(), u"3"_s);
 }
 
 // A table deleted from the middle of the list leaves a gap in the numbers; each tile still shows

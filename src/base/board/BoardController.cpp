@@ -249,7 +249,7 @@ void BoardController::refreshEnded(quint64 generation, int panels,
 // the notice goes away by itself when the server answers again. Meanwhile the status says what
 // the board does and how old the panels are.
 void BoardController::refreshFailed(const pos::PosError& error) {
-    const bool first = m_health.failed();
+    const bool first = m_health.failed(error.kind);
     showTrouble();
     if (first)
         m_seams.messages->showNotice(platform::MessageIcon::Warning,
@@ -395,7 +395,7 @@ void BoardController::afterAction() {
 }
 
 void BoardController::readTickets(int mode, const Selection& order, const QString& extraFilter,
-                                  std::function<void(QList<QByteArray>)> then) {
+                                  std::function<void(devices::FinishTicketsRead)> then) {
     const devices::FinishTicketRequest request{
         .mode = mode,
         .salYmd = order.salYmd,
@@ -407,11 +407,12 @@ void BoardController::readTickets(int mode, const Selection& order, const QStrin
             m_options.enabled(options::UseWaitNo) || m_options.enabled(options::UseTableTag),
         .billText = order.billText,
         .printTime = now()};
-    // A failed read keeps the tickets built before the failure and says nothing.
-    m_seams.gateway->readTickets(request,
-                                 [then = std::move(then)](pos::Answer<QList<QByteArray>> read) {
-                                     then(std::move(read.value));
-                                 });
+    // A failed read keeps the tickets built before the failure and says nothing. Portions past
+    // the limits of one completion get no ticket, and the cook is told how many.
+    m_seams.gateway->readTickets(
+        request, [then = std::move(then)](pos::Answer<devices::FinishTicketsRead> read) {
+            then(std::move(read.value));
+        });
 }
 
 void BoardController::itemKey(ItemCode code) {
@@ -437,7 +438,7 @@ void BoardController::itemKey(ItemCode code) {
             }
             if (printing)
                 readTickets(2, line, action.lineFilter,
-                            [this](QList<QByteArray> tickets) { print(std::move(tickets)); });
+                            [this](devices::FinishTicketsRead read) { print(std::move(read)); });
             if (code == ItemCode::Delete && m_options.enabled(options::AlertNewOrder))
                 --m_state.paidOrderCount;
             afterAction();
@@ -462,7 +463,7 @@ void BoardController::completeKey(int panel) {
     const bool printing = m_options.enabled(options::PrintOnFinish);
     beginAction();
 
-    const auto complete = [this, completion](QList<QByteArray> tickets) {
+    const auto complete = [this, completion](devices::FinishTicketsRead tickets) {
         m_seams.gateway->completeOrder(
             completion, [this, tickets = std::move(tickets)](pos::Answer<pos::Completed> answer) {
                 endAction();
@@ -489,7 +490,7 @@ void BoardController::completeKey(int panel) {
     if (printing)
         readTickets(4, order, QString(), complete);
     else
-        complete({});
+        complete(devices::FinishTicketsRead{});
 }
 
 } // namespace board

@@ -4,6 +4,7 @@
 #include "board/OrderRefresh.h"
 #include "board/PanelLayout.h"
 #include "board/RefreshHealth.h"
+#include "devices/FinishTickets.h"
 #include "devices/PagerFrame.h"
 #include "options/KitchenOptions.h"
 #include "orders/OrderStatements.h"
@@ -170,8 +171,8 @@ private:
     // Reads an order's tickets (mode 2: the lines just done, with their filter; mode 4: the
     // whole order) and hands them to then; print() sends them in a run of their own.
     void readTickets(int mode, const Selection& order, const QString& extraFilter,
-                     std::function<void(QList<QByteArray>)> then);
-    void print(QList<QByteArray> tickets);
+                     std::function<void(devices::FinishTicketsRead)> then);
+    void print(devices::FinishTicketsRead tickets);
 
     BoardSeams m_seams;
     QTimer* m_refreshTimer;

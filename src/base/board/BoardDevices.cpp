@@ -9,6 +9,8 @@
 #include "platform/MessageSink.h"
 #include "platform/U_IniInfo.h"
 
+#include <utility>
+
 namespace board {
 
 const devices::PrinterState& BoardController::printerState() const {
@@ -49,7 +51,11 @@ void BoardController::callPanelPager(int panel) {
 
 // A run of its own for each batch: the batch of one action is never mixed with another's, and
 // a batch whose action failed was never handed over.
-void BoardController::print(QList<QByteArray> tickets) {
+void BoardController::print(devices::FinishTicketsRead read) {
+    if (read.omittedTickets > 0)
+        m_seams.messages->warning(devices::texts::ticketsOmitted +
+                                  QString::number(read.omittedTickets));
+    QList<QByteArray> tickets = std::move(read.tickets);
     if (tickets.isEmpty() || !m_seams.devices || !m_seams.ini)
         return;
     const options::TKitchenOpt& printer = m_options[options::PrintOnFinish];

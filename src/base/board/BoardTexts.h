@@ -20,6 +20,8 @@ inline constexpr QStringView statusNotOpened = u"개점 확인 요망";
 // While the server does not answer or the board reconnects, with the time of the data shown.
 inline constexpr QStringView statusNotAnswering = u"서버 응답 없음";
 inline constexpr QStringView statusReconnecting = u"재접속 중";
+// The server refuses a statement of the refresh (a bad row): connected, the data is stale.
+inline constexpr QStringView statusRefused = u"조회 오류";
 inline constexpr QStringView statusAsOf = u"기준";
 
 inline constexpr QStringView refreshFailed = u"[ERROR] OrderWaitDataShow ";

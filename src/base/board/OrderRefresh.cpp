@@ -1,5 +1,6 @@
 #include "board/OrderRefresh.h"
 
+#include "board/MinutesTaken.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -22,6 +23,8 @@ PanelOrder readOrder(db::Connection& connection, const RefreshRequest& request,
     order.billText = text(list, row, tableName ? u"tbl_nm" : u"bill_no");
     order.lines =
         connection.query(statements::orderLines(request.mode, request.station, salYmd, salSeq));
+    if (request.mode == BoardMode::CompletedView)
+        order.lines = withMinutesTaken(order.lines);
 
     // The prepaid board takes the number from the first line, the others from the last.
     const bool waitNo = request.useWaitNo || request.useTableTag;
@@ -67,6 +70,7 @@ RefreshResult readOrders(db::Connection& connection, const RefreshRequest& reque
         }
     } catch (const db::DbError& error) {
         result.error = error.message();
+        result.errorKind = error.kind();
     }
     return result;
 }

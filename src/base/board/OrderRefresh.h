@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/OrderStatements.h"
+#include "db/DbError.h"
 #include "db/ResultSet.h"
 
 #include <QList>
@@ -51,6 +52,7 @@ struct RefreshResult {
     QList<PanelOrder> orders;
     std::optional<qint64> newOrderCount; // taken only when asked for and reached
     std::optional<QString> error;
+    db::FailureKind errorKind = db::FailureKind::Refused; // what kind of failure error is
 };
 
 // Reads the page of orders and, when asked, the new-order count. Commits whatever transaction

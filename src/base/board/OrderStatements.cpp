@@ -15,10 +15,9 @@ constexpr QStringView completedLinesHead =
     u"Kic_send_nm end Kic_send_nm,         qty, Substring(upd_dt from 12 for 8) upd_dt, order_no,  "
     u"       b.msg, lst.sal_ymd, lst.sal_seq, lst.prod_cd, upd_dt as upd_dt1, lst.tbl_sal_seq,     "
     u"    Substring(lst.k_reg_dt from 12 for 8) k_reg_dt,         "
-    // Whole minutes counted from whole seconds: the difference of two time stamps is a decimal
-    // number of days, and times 1440 it falls just short of exact minutes (30 would read 29).
-    u"cast( datediff(second from cast(upd_dt as timestamp) to cast(k_reg_dt as timestamp)) / 60 "
-    u"as integer) ||'분' as time_dt,         "
+    // The completion time as stored: the board works out the minutes taken (withMinutesTaken),
+    // as a cast here would fail the page for one bad time.
+    u"lst.k_reg_dt as k_reg_dt1,         "
     u"wait_no   from   (     select sal_ymd, sal_seq, qty, unit_price, prod_cd, kic_send_nm, "
     u"upd_dt,           order_no, order_seq, ord_gb, tbl_sal_seq, k_reg_dt, wait_no     from "
     u"OS_Order_Kitchen_History     where clr_cd = ''   union all     select sal_ymd, sal_seq, qty "

@@ -9,8 +9,10 @@ bool RefreshHealth::succeeded(const QDateTime& at) {
     return std::exchange(m_trouble, Trouble::None) != Trouble::None;
 }
 
-bool RefreshHealth::failed() {
-    return std::exchange(m_trouble, Trouble::Reconnecting) != Trouble::Reconnecting;
+bool RefreshHealth::failed(db::FailureKind kind) {
+    const Trouble trouble =
+        kind == db::FailureKind::Refused ? Trouble::Refused : Trouble::Reconnecting;
+    return std::exchange(m_trouble, trouble) != trouble;
 }
 
 void RefreshHealth::notAnswering() {
@@ -28,6 +30,9 @@ QString troubleStatus(RefreshHealth::Trouble trouble, const QDateTime& lastGood)
         break;
     case RefreshHealth::Trouble::Reconnecting:
         what = texts::statusReconnecting;
+        break;
+    case RefreshHealth::Trouble::Refused:
+        what = texts::statusRefused;
         break;
     }
     const QString since =

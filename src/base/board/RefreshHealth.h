@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -10,14 +12,16 @@ namespace board {
 
 class RefreshHealth final {
 public:
-    enum class Trouble { None, NotAnswering, Reconnecting };
+    // Refused: the server answers but refuses a statement of the refresh (bad data): the link
+    // is fine and the board does not reconnect.
+    enum class Trouble { None, NotAnswering, Reconnecting, Refused };
 
     // A refresh brought the panels up to date at the given time. True when that ended an
     // outage or a wait (the status goes back to running).
     bool succeeded(const QDateTime& at);
-    // A refresh failed (or was given up). True for the first failure of an outage: that one is
-    // shown in a box.
-    bool failed();
+    // A refresh failed (or was given up) for that reason. True for the first failure of an
+    // outage or of a run of refusals: that one is shown in a box.
+    bool failed(db::FailureKind kind);
     // The oldest job has waited long for the server; ignored during an outage.
     void notAnswering();
 

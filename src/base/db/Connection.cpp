@@ -71,7 +71,9 @@ public:
         QString message = platform::cp949::decode(QByteArrayView(buffer)).trimmed();
         if (message.isEmpty())
             message = QStringLiteral("Unknown database error");
-        return DbError(message, isLostConnection(m_wrapper.getErrors()));
+        return DbError(message, isLostConnection(m_wrapper.getErrors())
+                                    ? FailureKind::ConnectionLost
+                                    : FailureKind::Refused);
     }
 
     void check() {
@@ -228,12 +230,14 @@ struct Connection::Private {
 
     void requireConnectionOrLost() const {
         if (abandoned)
-            throw DbError(QStringLiteral("The work on this connection was given up"), true);
+            throw DbError(QStringLiteral("The work on this connection was given up"),
+                          FailureKind::ConnectionLost);
     }
 
     void requireConnection() const {
         if (abandoned)
-            throw DbError(QStringLiteral("The work on this connection was given up"), true);
+            throw DbError(QStringLiteral("The work on this connection was given up"),
+                          FailureKind::ConnectionLost);
         if (!attachment)
             throw DbError(QStringLiteral("Not connected to the database"));
     }
@@ -339,7 +343,7 @@ void Connection::reconnectIfLost() {
         // Still lost; the next piece of work tries again.
         d->settings = settings;
         d->lost = true;
-        throw DbError(error.message(), true);
+        throw DbError(error.message(), FailureKind::ConnectionLost);
     }
 }
 
@@ -425,18 +429,25 @@ void Connection::rollback() {
     d->transaction.release(); // rollback() released it
 }
 
-void Connection::execute(const QString& sql) {
+qint64 Connection::execute(const QString& sql) {
     d->requireConnection();
     Firebird::ITransaction* transaction = d->ensureTransaction(*this);
     const QByteArray text = platform::cp949::encode(sql);
     Status status;
-    d->attachment->execute(status.ptr(), transaction, static_cast<unsigned>(text.size()),
-                           text.constData(), sqlDialect, nullptr, nullptr, nullptr, nullptr);
+    Ref<Firebird::IStatement> statement(d->attachment->prepare(status.ptr(), transaction,
+                                                               static_cast<unsigned>(text.size()),
+                                                               text.constData(), sqlDialect, 0));
+    qint64 rows = 0;
+    if (!status.failed())
+        statement->execute(status.ptr(), transaction, nullptr, nullptr, nullptr, nullptr);
+    if (!status.failed())
+        rows = static_cast<qint64>(statement->getAffectedRecords(status.ptr()));
     if (status.failed()) {
         DbError error = status.error();
         d->noteFailure(error);
         throw error;
     }
+    return rows;
 }
 
 ResultSet Connection::query(const QString& sql) {

@@ -56,8 +56,10 @@ public:
     void commit();
     void rollback();
 
-    // A statement without result rows (insert, update, delete, merge, execute block).
-    void execute(const QString& sql);
+    // A statement without result rows (insert, update, delete, merge, execute block): the
+    // number of rows it inserted, changed or deleted, as the server counts them, so that a
+    // conditional write can tell "nothing matched" from success.
+    qint64 execute(const QString& sql);
     // A statement with result rows; all rows are fetched. The board and the table board run the
     // same reads every second: the connection keeps the last preparedQueryLimit read statements
     // prepared on the server and runs a text it keeps again without preparing it. They are let

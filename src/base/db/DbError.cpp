@@ -2,9 +2,9 @@
 
 namespace db {
 
-DbError::DbError(QString message, bool connectionLost)
+DbError::DbError(QString message, FailureKind kind)
     : m_message(std::move(message))
     , m_what(m_message.toUtf8())
-    , m_connectionLost(connectionLost) {}
+    , m_kind(kind) {}
 
 } // namespace db

@@ -33,8 +33,10 @@ void inWriteTransaction(Connection& connection, const std::function<void()>& wor
     }
 }
 
-void executeWrite(Connection& connection, const QString& sql) {
-    inWriteTransaction(connection, [&] { connection.execute(sql); });
+qint64 executeWrite(Connection& connection, const QString& sql) {
+    qint64 rows = 0;
+    inWriteTransaction(connection, [&] { rows = connection.execute(sql); });
+    return rows;
 }
 
 } // namespace db

@@ -25,7 +25,7 @@ void commitBeforeRead(Connection& connection);
 // Writing: the work runs in a transaction (one is started if none is open), which is committed
 // right after it succeeds and rolled back when it fails; the failure is then thrown on.
 void inWriteTransaction(Connection& connection, const std::function<void()>& work);
-// One writing statement under inWriteTransaction.
-void executeWrite(Connection& connection, const QString& sql);
+// One writing statement under inWriteTransaction: the number of rows it changed.
+qint64 executeWrite(Connection& connection, const QString& sql);
 
 } // namespace db

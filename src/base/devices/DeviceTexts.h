@@ -16,6 +16,11 @@ inline constexpr QStringView printerBadRate = u"[ERROR] 프린터 통신 속도�
 inline constexpr QStringView printerOpenFailed = u"[ERROR] 프린터 포트를 열 수 없습니다: ";
 inline constexpr QStringView printerWriteFailed = u"[ERROR] 프린터 출력에 실패하였습니다: ";
 
+// A completion with more portions than its tickets may hold: followed by the number of
+// portions that got no ticket.
+inline constexpr QStringView ticketsOmitted =
+    u"완료주문서 출력 한도를 넘었습니다. 출력하지 않은 매수: ";
+
 // The detail of a write that the far end did not take in time.
 // The printer's state under the board's clock: a run in progress with its tickets, or the time
 // of the last run that failed (so that a cook knows the tickets did not come).

@@ -26,13 +26,21 @@ struct FinishTicketRequest {
     QDateTime printTime;     // when the tickets are built
 };
 
+// The most tickets one line and one completion print: a quantity keyed by mistake (millions)
+// must not build tickets until memory runs out, nor hold the printer for hours.
+inline constexpr qint64 ticketsPerLineLimit = 99;
+inline constexpr qint64 ticketsPerCompletionLimit = 300;
+
 struct FinishTicketsRead {
     QList<QByteArray> tickets;    // one per portion, in the order of the lines
     std::optional<QString> error; // the database's message; the tickets built before it stay
+    qint64 omittedTickets = 0;    // portions beyond the limits, which get no ticket
 };
 
 // Commits whatever transaction is open, reads the order's lines and builds one ticket per
-// portion: a quantity of 3 gives three tickets, 0 or less (a return) none.
+// portion: a quantity of 3 gives three tickets, 0 or less (a return) none. At most
+// ticketsPerLineLimit for a line and ticketsPerCompletionLimit in all; the rest are counted in
+// omittedTickets.
 [[nodiscard]] FinishTicketsRead readFinishTickets(db::Connection& connection,
                                                   const FinishTicketRequest& request);
 

@@ -34,7 +34,8 @@ const QString postpaidHead = QStringLiteral(
 QString ticketStatusFilter(int mode, QStringView station) {
     if (mode == 4)
         return u" And Bill_no <> " + quoted(u"2") + u" " + u" And Bill_no <> " + quoted(u"4") +
-               u" " + db::sql::stationFilter(u"Prod_Cd", station);
+               u" " + u" And Bill_no <> " + quoted(u"1") + u" " + u" And Bill_no <> " +
+               quoted(u"3") + u" " + db::sql::stationFilter(u"Prod_Cd", station);
     return u" And Bill_no = " + quoted(QString::number(mode)) + u" ";
 }
 

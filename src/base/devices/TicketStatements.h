@@ -8,7 +8,8 @@
 namespace devices::statements {
 
 // Which lines a completion prints. Mode 4 (the whole order, read before it is marked): the
-// lines not yet completed one by one ('2') nor completed ('4'), of products this station shows.
+// lines still to make, of products this station shows: not cancelled ('1'), completed one by
+// one ('2'), deleted ('3') nor completed ('4'), so that the runner carries only what was made.
 // Any other mode: the lines whose Bill_no is that mode (mode 2: the lines just completed).
 QString ticketStatusFilter(int mode, QStringView station);
 

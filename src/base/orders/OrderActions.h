@@ -23,9 +23,17 @@ struct ItemAction {
     QString lineFilter; // statements::lineFilter of the touched line
 };
 
-// Marks the lines (and closes the order for a delete) in one transaction.
-[[nodiscard]] std::optional<QString> runItemAction(db::Connection& connection,
-                                                   const ItemAction& action);
+struct ItemActionResult {
+    // Nothing was written (rolled back).
+    std::optional<QString> error;
+    // The rows the action changed: 0 when the order or its lines were already completed,
+    // deleted or closed by another station (see statements::markLines).
+    qint64 rowsChanged = 0;
+};
+
+// Marks the lines (and closes the order for a delete) in one transaction. A delete of an order
+// that no longer waits changes nothing.
+[[nodiscard]] ItemActionResult runItemAction(db::Connection& connection, const ItemAction& action);
 
 struct Completion {
     QString salYmd;
@@ -38,11 +46,14 @@ struct CompletionResult {
     std::optional<QString> historyError;
     // Nothing was written (rolled back).
     std::optional<QString> error;
+    // The rows of the header and the lines that the completion changed; 0 when the order no
+    // longer waited (another station completed or deleted it), and then nothing is written.
+    qint64 rowsChanged = 0;
 };
 
-// Copies the order into the kitchen history, marks every line '4' and closes the order, in one
-// transaction. A failing history statement is reported and the rest goes on in the same
-// transaction; any other failure rolls everything back.
+// Closes the order when it still waits, copies it into the kitchen history and marks every line
+// '4', in one transaction. A failing history statement is reported and the rest goes on in the
+// same transaction; any other failure rolls everything back.
 [[nodiscard]] CompletionResult completeOrder(db::Connection& connection,
                                              const Completion& completion);
 

@@ -42,13 +42,19 @@ QString lineFilter(ItemCode code, board::StoreKind store, QStringView prodCd,
 }
 
 QString markLines(ItemCode code, QStringView salYmd, QStringView salSeq, QStringView lineFilter) {
-    return u" Update Os_Order Set  Bill_no = " + quoted(QString::number(static_cast<int>(code))) +
-           u" " + sale(salYmd, salSeq) + lineFilter;
+    const QString statement = u" Update Os_Order Set  Bill_no = " +
+                              quoted(QString::number(static_cast<int>(code))) + u" " +
+                              sale(salYmd, salSeq) + lineFilter;
+    if (code == ItemCode::Delete)
+        return statement;
+    return statement + u" And Bill_no <> '4' " +
+           u" And exists (select 1 from Os_Order_h h where h.Sal_Ymd = " + quoted(salYmd) +
+           u" and h.Sal_Seq = " + quoted(salSeq) + u" and h.buff_sw = '0') ";
 }
 
 QString closeOrder(QStringView salYmd, QStringView salSeq) {
     return u" Update Os_Order_h Set  buff_sw = 2  Where Sal_Ymd = " + quoted(salYmd) + u" " +
-           u" And Sal_Seq = " + quoted(salSeq) + u" ";
+           u" And Sal_Seq = " + quoted(salSeq) + u" " + u" And buff_sw = '0' ";
 }
 
 QString completeLines(QStringView salYmd, QStringView salSeq) {
@@ -74,30 +80,34 @@ QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView st
            u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no ) ) ";
 }
 
-QString mergeSetHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
-    return u" merge into OS_Order_Set_Kitchen_History a  using( select * from os_order_setitem  "
-           u"       where sal_ymd = " +
-           quoted(salYmd) + u" and sal_seq = " + quoted(salSeq) + u" ) b " +
-           u" on a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq " +
-           u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no " + u" and a.sal_ymd = " +
-           quoted(salYmd) + u" and a.sal_seq = " + quoted(salSeq) + u" " +
-           u" and a.prod_cd = b.prod_cd and a.prod_i_cd = b.prod_i_cd and a.join_pre_tbl_no = "
-           u"b.join_pre_tbl_no " +
-           u" when matched then " + u" update set " + u" K_Upd_Dt = " + db::sql::serverTimestamp +
-           u", " + u" Send_Yn = 'N' " + u" when not matched then " +
-           u" insert (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, " +
-           u" Tbl_No, Prod_Cd, Qty, Pos_No, Ord_Time, " +
-           u" Join_pre_tbl_no, Clr_cd, Kic_Send_Nm, Upd_Dt, Upd_empNo, " +
-           u" Pay_Sw, Order_Seq, Prod_Nm, Ord_Gb, " +
-           u" Prod_I_Cd, Seq_No, MainPos_No, Server_Flag, " + u" Unit_Price, Amt, Vat, Click_No, " +
-           u" K_Reg_Dt, K_Upd_Dt) " + u" Values ( " +
-           quoted(db::sql::stationNameForWrite(station)) + u", " +
-           u" b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, " +
-           u" b.Tbl_No, b.Prod_Cd, b.Qty, b.Pos_No, b.Ord_Time, " +
-           u" b.Join_pre_tbl_no, b.Clr_cd, b.Kic_Send_Nm, b.Upd_Dt, b.Upd_empNo, " +
-           u" b.Pay_Sw, b.Order_Seq, b.Prod_Nm, b.Ord_Gb, " +
-           u" b.Prod_I_Cd, b.Seq_No, b.MainPos_No, b.Server_Flag, " +
-           u" b.Unit_Price, b.Amt, b.Vat, b.Click_No, " + db::sql::serverTimestamp + u", '' ) ";
+// A component's rows: same sale, batch, terminal, set, component and joined table.
+constexpr QStringView sameComponent =
+    u" a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq and a.tbl_sal_seq = b.tbl_sal_seq "
+    u"and a.pos_no = b.pos_no and a.prod_cd = b.prod_cd and a.prod_i_cd = b.prod_i_cd "
+    u"and a.join_pre_tbl_no = b.join_pre_tbl_no ";
+
+QString stampSetHistory(QStringView salYmd, QStringView salSeq) {
+    return u" update OS_Order_Set_Kitchen_History a  set K_Upd_Dt = " + db::sql::serverTimestamp +
+           u",  Send_Yn = 'N'  where a.sal_ymd = " + quoted(salYmd) + u" and a.sal_seq = " +
+           quoted(salSeq) + u"  and exists ( select 1 from os_order_setitem b  where " +
+           sameComponent + u") ";
+}
+
+QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
+    return u" insert into OS_Order_Set_Kitchen_History (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, "
+           u" Tbl_No, Prod_Cd, Qty, Pos_No, Ord_Time,  Join_pre_tbl_no, Clr_cd, Kic_Send_Nm, "
+           u"Upd_Dt, Upd_empNo,  Pay_Sw, Order_Seq, Prod_Nm, Ord_Gb,  Prod_I_Cd, Seq_No, "
+           u"MainPos_No, Server_Flag,  Unit_Price, Amt, Vat, Click_No,  K_Reg_Dt, K_Upd_Dt) "
+           u" select " +
+           quoted(db::sql::stationNameForWrite(station)) +
+           u",  b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq,  b.Tbl_No, b.Prod_Cd, b.Qty, b.Pos_No, "
+           u"b.Ord_Time,  b.Join_pre_tbl_no, b.Clr_cd, b.Kic_Send_Nm, b.Upd_Dt, b.Upd_empNo,  "
+           u"b.Pay_Sw, b.Order_Seq, b.Prod_Nm, b.Ord_Gb,  b.Prod_I_Cd, b.Seq_No, b.MainPos_No, "
+           u"b.Server_Flag,  b.Unit_Price, b.Amt, b.Vat, b.Click_No, " +
+           db::sql::serverTimestamp + u", ''  from os_order_setitem b  where b.sal_ymd = " +
+           quoted(salYmd) + u" and b.sal_seq = " + quoted(salSeq) +
+           u"  and not exists ( select 1 from OS_Order_Set_Kitchen_History a  where " +
+           sameComponent + u" and a.K_Upd_Dt <> '' ) ";
 }
 
 // Blank bill_no written as an equality (a text of blanks equals the empty text when compared),

@@ -16,9 +16,13 @@ enum class ItemCode { Cancel = 1, Done = 2, Delete = 3 };
 // postpaid store, its normal lines (no return) in a prepaid store; every line for a delete.
 QString lineFilter(ItemCode code, board::StoreKind store, QStringView prodCd,
                    QStringView tblSalSeq);
-// Marks the lines of the order that the filter leaves with the code.
+// Marks the lines of the order that the filter leaves with the code. An item key (cancel,
+// done) marks only lines not completed ('4') of an order that still waits (buff_sw '0'), so
+// that a panel a refresh old never overwrites what another station did since. A delete marks
+// every line: it runs only after closeOrder closed the waiting order in the same transaction.
 QString markLines(ItemCode code, QStringView salYmd, QStringView salSeq, QStringView lineFilter);
-// Closes the order for the kitchen (buff_sw 2): it leaves the board.
+// Closes the order for the kitchen (buff_sw 2) when it still waits: it leaves the board. No row
+// changes when another station completed or deleted it first.
 QString closeOrder(QStringView salYmd, QStringView salSeq);
 // Marks every line of the order completed ('4').
 QString completeLines(QStringView salYmd, QStringView salSeq);
@@ -30,8 +34,15 @@ QString completeLines(QStringView salYmd, QStringView salSeq);
 // lines match one history row several times is refused by newer servers; these never do that.
 QString stampLineHistory(QStringView salYmd, QStringView salSeq);
 QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station);
-// The kitchen history of the order's set-menu components (one merge).
-QString mergeSetHistory(QStringView salYmd, QStringView salSeq, QStringView station);
+// The kitchen history of the order's set-menu components, in two statements that give the
+// rows of the POS's merge: a component's rows are stamped, then every component without a row
+// is copied. Each stamped row has a completion time (K_Upd_Dt) and a copied one has none, so the
+// copy looks for stamped rows only: identical components in one order each get a row of their
+// own whether or not the server lets a statement see the rows it inserted itself (2.5 does,
+// 3 and later do not), and a second completion stamps them without a merge's refusal of two
+// source rows that match one target row.
+QString stampSetHistory(QStringView salYmd, QStringView salSeq);
+QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station);
 
 // The totals of open items of the day for panel 6: per product, the portions still to make.
 QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);

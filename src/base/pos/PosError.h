@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "db/DbError.h"
+
 namespace db {
 class Connection;
 }
@@ -12,14 +14,12 @@ class Connection;
 // What the POS gateway answers: a value, or the one kind of failure the board knows.
 namespace pos {
 
+// Why it failed (refused by the server, the link lost, no answer) and the server's or the client
+// library's own words.
 struct PosError {
-    enum class Kind {
-        NoAnswer,       // the server did not answer within the give-up bound
-        ConnectionLost, // the link to the server broke; the next job reconnects
-        Refused,        // the server answered and refused the statement
-    };
+    using Kind = db::FailureKind;
     Kind kind = Kind::Refused;
-    QString serverText; // the server's or the client library's own words
+    QString serverText;
 };
 
 // The failure of a job whose data function reported text: a lost link when the job left the
@@ -37,9 +37,10 @@ template <typename T> struct Answer {
     [[nodiscard]] bool ok() const { return !error.has_value(); }
 };
 
-// A write: how many rows it changed; -1 when the statement does not say.
+// A write: how many rows it changed. 0 means that none was as the write required (another
+// station got there first); the caller tells the cook and refreshes.
 struct Written {
-    int rows = -1;
+    qint64 rows = 0;
 };
 
 } // namespace pos

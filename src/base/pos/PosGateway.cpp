@@ -13,12 +13,22 @@ namespace pos {
 
 namespace {
 
-// A data function's failure text: its `error` member, or the optional text a write answers.
-template <typename Result> const std::optional<QString>& failureText(const Result& result) {
-    if constexpr (std::is_same_v<Result, std::optional<QString>>)
-        return result;
+// A data function's failure as a PosError: its `error` text, of the kind the result names when
+// it names one (a refresh does), else of the kind the connection tells.
+template <typename Result>
+std::optional<PosError> failureOf(const db::Connection& connection, const Result& result) {
+    const std::optional<QString>& text = [&]() -> const std::optional<QString>& {
+        if constexpr (std::is_same_v<Result, std::optional<QString>>)
+            return result;
+        else
+            return result.error;
+    }();
+    if (!text)
+        return std::nullopt;
+    if constexpr (requires { result.errorKind; })
+        return PosError{result.errorKind, *text};
     else
-        return result.error;
+        return failureOn(connection, *text);
 }
 
 } // namespace
@@ -38,11 +48,10 @@ void PosGateway::run(Job job, ToValue value, Reply<Value> reply) {
             Answer<Value> answer;
             try {
                 Result result = job(connection);
-                if (const std::optional<QString>& text = failureText(result))
-                    answer.error = failureOn(connection, *text);
+                answer.error = failureOf(connection, result);
                 answer.value = value(std::move(result));
             } catch (const db::DbError& error) {
-                answer.error = failureOn(connection, error.message());
+                answer.error = PosError{error.kind(), error.message()};
             } catch (const std::exception& error) {
                 answer.error = failureOn(connection, QString::fromLocal8Bit(error.what()));
             }
@@ -83,12 +92,12 @@ void PosGateway::readTotals(const QString& businessDate, board::StoreKind store,
 }
 
 void PosGateway::readTickets(const devices::FinishTicketRequest& request,
-                             Reply<QList<QByteArray>> reply) {
-    run<devices::FinishTicketsRead, QList<QByteArray>>(
+                             Reply<devices::FinishTicketsRead> reply) {
+    run<devices::FinishTicketsRead, devices::FinishTicketsRead>(
         [request](db::Connection& connection) {
             return devices::readFinishTickets(connection, request);
         },
-        [](devices::FinishTicketsRead read) { return std::move(read.tickets); }, std::move(reply));
+        [](devices::FinishTicketsRead read) { return read; }, std::move(reply));
 }
 
 void PosGateway::readOptions(const QString& station, Reply<options::KitchenOptions> reply) {
@@ -100,9 +109,10 @@ void PosGateway::readOptions(const QString& station, Reply<options::KitchenOptio
 }
 
 void PosGateway::markLines(const orders::ItemAction& action, Reply<Written> reply) {
-    run<std::optional<QString>, Written>(
+    run<orders::ItemActionResult, Written>(
         [action](db::Connection& connection) { return orders::runItemAction(connection, action); },
-        [](const std::optional<QString>&) { return Written{}; }, std::move(reply));
+        [](const orders::ItemActionResult& result) { return Written{result.rowsChanged}; },
+        std::move(reply));
 }
 
 void PosGateway::completeOrder(const orders::Completion& completion, Reply<Completed> reply) {
@@ -111,7 +121,8 @@ void PosGateway::completeOrder(const orders::Completion& completion, Reply<Compl
             return orders::completeOrder(connection, completion);
         },
         [](orders::CompletionResult result) {
-            return Completed{.written = {}, .historyError = std::move(result.historyError)};
+            return Completed{.written = {result.rowsChanged},
+                             .historyError = std::move(result.historyError)};
         },
         std::move(reply));
 }

@@ -47,7 +47,9 @@ public:
     void readBoard(const board::RefreshRequest& request, Reply<board::RefreshResult> reply);
     void readTotals(const QString& businessDate, board::StoreKind store, const QString& station,
                     Reply<db::ResultSet> reply);
-    void readTickets(const devices::FinishTicketRequest& request, Reply<QList<QByteArray>> reply);
+    // The tickets and the portions left out of them (the limits of one completion).
+    void readTickets(const devices::FinishTicketRequest& request,
+                     Reply<devices::FinishTicketsRead> reply);
     void readOptions(const QString& station, Reply<options::KitchenOptions> reply);
 
     // Writes, each in one transaction

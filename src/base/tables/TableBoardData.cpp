@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PosTime.h"
 #include "db/Transaction.h"
 #include "tables/TableStatements.h"
 
@@ -32,7 +33,8 @@ TableRefreshResult readTableBoard(db::Connection& connection, const TableRefresh
                 if (tags.field(r, u"TBL_NO").toString() != key)
                     continue;
                 occupied = true;
-                const qint64 minutes = tags.field(r, u"TIME_DT").toInteger().value_or(0);
+                const std::optional<qint64> minutes = db::wholeMinutesBetween(
+                    tags.field(r, u"REG_DT").toString(), tags.field(r, u"NOW_DT").toString());
                 QList<TableItem> items;
                 try {
                     const db::ResultSet lines = connection.query(statements::tagItems(
@@ -49,7 +51,7 @@ TableRefreshResult readTableBoard(db::Connection& connection, const TableRefresh
             TableState state;
             state.occupied = occupied;
             if (occupied) {
-                state.minutes = text.minutes().value_or(0);
+                state.minutes = text.minutes();
                 state.text = text.text();
                 ++result.usedCount;
             }
@@ -67,13 +69,14 @@ TableRefreshResult readTableBoard(db::Connection& connection, const TableRefresh
     return result;
 }
 
-std::optional<QString> writeTableTag(db::Connection& connection, const QString& sql) {
+TableTagWrite writeTableTag(db::Connection& connection, const QString& sql) {
+    TableTagWrite write;
     try {
-        db::executeWrite(connection, sql);
+        write.rowsChanged = db::executeWrite(connection, sql);
     } catch (const db::DbError& failure) {
-        return failure.message();
+        write.error = failure.message();
     }
-    return std::nullopt;
+    return write;
 }
 
 TableOrdersRead readTableOrders(db::Connection& connection, const QString& businessDate,

@@ -39,7 +39,8 @@ struct TableRefreshRequest {
 };
 struct TableState {
     bool occupied = false;
-    qint64 minutes = 0;
+    // Since the table's first tag was registered; nullopt when its REG_DT is not a time.
+    std::optional<qint64> minutes;
     QString text;
 };
 struct TableRefreshResult {
@@ -55,9 +56,15 @@ struct TableRefreshResult {
 [[nodiscard]] TableRefreshResult readTableBoard(db::Connection& connection,
                                                 const TableRefreshRequest& request);
 
+struct TableTagWrite {
+    std::optional<QString> error;
+    // The tags the statement changed; 0 when its conditions found none (a waiting guest who
+    // was seated in the meantime, a table vacated by another station).
+    qint64 rowsChanged = 0;
+};
 // Runs one writing statement in a transaction of its own: committed, or rolled back and the
 // failure returned.
-[[nodiscard]] std::optional<QString> writeTableTag(db::Connection& connection, const QString& sql);
+[[nodiscard]] TableTagWrite writeTableTag(db::Connection& connection, const QString& sql);
 
 struct TableOrdersRead {
     db::ResultSet rows;

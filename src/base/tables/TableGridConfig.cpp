@@ -15,7 +15,16 @@ TableGrid ReadTableGrid(TIniInfo& ini) {
         ini.ReadString(section, QStringLiteral("VerticalCnt"), QStringLiteral("4")).toInt(&rowsOk);
     if (!colsOk || !rowsOk)
         return {};
-    return {cols, rows};
+    if (cols > maxGridCols || rows > maxGridRows) {
+        TableGrid grid;
+        grid.error = QStringLiteral("HorizontalCnt=%1, VerticalCnt=%2: at most %3 x %4")
+                         .arg(cols)
+                         .arg(rows)
+                         .arg(maxGridCols)
+                         .arg(maxGridRows);
+        return grid;
+    }
+    return {cols, rows, std::nullopt};
 }
 
 } // namespace tables

@@ -51,8 +51,10 @@ QString FitItemName(const QString& name, int width) {
     return fitted;
 }
 
-QString headerLine(int lineChars, qint64 minutes) {
-    const QString m = QString::number(minutes) + QStringLiteral("분");
+QString headerLine(int lineChars, std::optional<qint64> minutes) {
+    if (!minutes)
+        return QStringLiteral("\r\n");
+    const QString m = QString::number(*minutes) + QStringLiteral("분");
     if (lineChars >= 25)
         return QStringLiteral("         == ") + m + QStringLiteral(" ==\r\n");
     if (lineChars >= 17)
@@ -66,8 +68,9 @@ TileText::TileText(int lineChars, int lineLimit)
     : m_lineChars(lineChars)
     , m_lineLimit(lineLimit) {}
 
-void TileText::addTag(qint64 minutes, const QList<TableItem>& items) {
-    if (m_text.isEmpty()) {
+void TileText::addTag(std::optional<qint64> minutes, const QList<TableItem>& items) {
+    if (!m_started) {
+        m_started = true;
         m_minutes = minutes;
         m_text = headerLine(m_lineChars, minutes);
     }
@@ -82,15 +85,17 @@ void TileText::addTag(qint64 minutes, const QList<TableItem>& items) {
     }
 }
 
-BandChoice chooseBand(qint64 minutes, const TimeBands& bands) {
+BandChoice chooseBand(std::optional<qint64> minutes, const TimeBands& bands) {
     BandChoice choice;
+    if (!minutes)
+        return choice;
     for (int n = 4; n >= 1; --n) {
         const TimeBand& band = bands[static_cast<std::size_t>(n - 1)];
         if (band.minutes <= 0) {
             choice.colours = BodyColours{clWhite, clRed};
             continue;
         }
-        if (minutes >= band.minutes) {
+        if (*minutes >= band.minutes) {
             choice.colours = BodyColours{band.backColor, band.textColor};
             choice.band = n;
             break;

@@ -42,8 +42,9 @@ struct TableGeometry {
 // An item name cut to width bytes of code page 949 (never half a syllable), ".." when it was
 // longer, padded with blanks to width + 2.
 [[nodiscard]] QString FitItemName(const QString& name, int width);
-// The first line of an occupied tile: the minutes since the guest sat down.
-[[nodiscard]] QString headerLine(int lineChars, qint64 minutes);
+// The first line of an occupied tile: the minutes since the guest sat down; an empty line when
+// they are not known (a tag whose registration time is not a time).
+[[nodiscard]] QString headerLine(int lineChars, std::optional<qint64> minutes);
 
 struct TableItem {
     QString name;
@@ -56,7 +57,7 @@ class TileText final {
 public:
     TileText(int lineChars, int lineLimit);
     // The first tag's minutes start the text with the header line.
-    void addTag(qint64 minutes, const QList<TableItem>& items);
+    void addTag(std::optional<qint64> minutes, const QList<TableItem>& items);
     // Whether the next tag is still read.
     [[nodiscard]] bool wantsMore() const { return m_lines < m_lineLimit; }
     [[nodiscard]] const QString& text() const { return m_text; }
@@ -67,6 +68,7 @@ private:
     int m_lineLimit;
     int m_lines = 0;
     QString m_text;
+    bool m_started = false;
     std::optional<qint64> m_minutes;
 };
 
@@ -91,8 +93,9 @@ struct BandChoice {
     bool operator==(const BandChoice&) const = default;
 };
 // Band 4 down to band 1: an unset band paints white with red text and the pass goes on; the first
-// band whose threshold the minutes reach paints its colours and is counted.
-[[nodiscard]] BandChoice chooseBand(qint64 minutes, const TimeBands& bands);
+// band whose threshold the minutes reach paints its colours and is counted. Unknown minutes
+// choose no band and keep the body's colours.
+[[nodiscard]] BandChoice chooseBand(std::optional<qint64> minutes, const TimeBands& bands);
 
 // The colours of a tile.
 inline constexpr TColor vacantHeadColour = 0xDE5800;

@@ -11,14 +11,11 @@ QString tableList() {
 }
 
 QString occupancy(const QString& businessDate) {
-    return QStringLiteral(
-               " SELECT TBL_NO, SAL_YMD, SAL_SEQ, WAIT_NO, REG_DT, TIME_DT, (TIME_DT/60) HOUR_DT, "
-               "TIME_DT-(TIME_DT/60*60) MIN_DT    FROM (         SELECT TBL_NO, SAL_YMD, SAL_SEQ, "
-               "WAIT_NO, REG_DT,                CAST( TRUNC((CURRENT_TIMESTAMP - CAST(REG_DT AS "
-               "TIMESTAMP))*86400/60) AS INTEGER) AS TIME_DT           FROM OS_TABLE_TAG          "
-               "WHERE SAL_YMD = ") +
+    return QStringLiteral(" SELECT TBL_NO, SAL_YMD, SAL_SEQ, WAIT_NO, REG_DT, ") +
+           db::sql::serverTimestamp +
+           QStringLiteral(" NOW_DT    FROM OS_TABLE_TAG          WHERE SAL_YMD = ") +
            quoted(businessDate) + QStringLiteral(" ") +
-           QStringLiteral("           AND VACANCY = 'N' ") + QStringLiteral("        ) ") +
+           QStringLiteral("           AND VACANCY = 'N' ") +
            QStringLiteral("  ORDER BY TBL_NO, REG_DT ");
 }
 
@@ -52,7 +49,8 @@ QString vacateWaiting(const QString& businessDate, const QString& waitNo) {
     return QStringLiteral(" Update OS_Table_Tag Set  Vacancy = 'Y',  Send_Yn = 'N'  Where Sal_Ymd "
                           "= ") +
            quoted(businessDate) + QStringLiteral(" ") + QStringLiteral(" And Wait_No = ") +
-           quoted(waitNo) + QStringLiteral(" ") + QStringLiteral(" And Vacancy = 'N' ");
+           quoted(waitNo) + QStringLiteral(" ") + QStringLiteral(" And Vacancy = 'N' ") +
+           QStringLiteral(" and ((tbl_no = '') or (tbl_no is null)) ");
 }
 
 QString tableOrders(const QString& businessDate, const QString& tblNo, const QString& station) {

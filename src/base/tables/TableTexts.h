@@ -14,6 +14,7 @@ inline constexpr QStringView askVacate = u"[빈좌석] 처리 하시겠습니까
 inline constexpr QStringView waitFailed = u"[ERROR] WaitLabelDblClick\r\n";
 inline constexpr QStringView orderListFailed = u"[ERROR] TblOrderList \r\n";
 inline constexpr QStringView bandsFailed = u"[ERROR] LoadTimeBands\r\n";
+inline constexpr QStringView gridFailed = u"[ERROR] TableRead\r\n";
 // The table setup, the renaming dialog and the elapsed-time colour settings.
 inline constexpr QStringView checkTableCount = u"테이블 수량을 확인해 주세요.";
 inline constexpr QStringView tablesSaved = u"저장되었습니다.";

@@ -30,14 +30,25 @@ TimeBandsRead LoadTimeBands(TIniInfo& ini, const TimeBands& before) {
         const QString keys[3] = {QStringLiteral("Color0%1").arg(n),
                                  QStringLiteral("Color1%1").arg(n),
                                  QStringLiteral("Time0%1").arg(n)};
-        const QString defaults[3] = {QStringLiteral("65535"), QStringLiteral("0"),
-                                     QStringLiteral("0")};
+        const qint64 defaults[3] = {65535, 0, 0};
+        // Colours are 24-bit RGB; minutes what the band dialog edits.
+        const qint64 lowest[3] = {0, 0, -maxBandMinutes};
+        const qint64 highest[3] = {0xFFFFFF, 0xFFFFFF, maxBandMinutes};
         for (int k = 0; k < 3; ++k) {
-            const QString text = ini.ReadString(section, keys[k], defaults[k]);
-            const std::optional<qint64> value = strictInteger(text);
+            const QString text = ini.ReadString(section, keys[k], QString::number(defaults[k]));
+            std::optional<qint64> value = strictInteger(text);
             if (!value) {
                 read.error = QStringLiteral("'%1' is not a valid integer value").arg(text);
                 return read;
+            }
+            if (*value < lowest[k] || *value > highest[k]) {
+                // Out of range: reported, and the key's design value is used.
+                if (!read.error)
+                    read.error = QStringLiteral("%1=%2 is out of range (%3 to %4)")
+                                     .arg(keys[k], text)
+                                     .arg(lowest[k])
+                                     .arg(highest[k]);
+                value = defaults[k];
             }
             if (k == 0)
                 band.backColor = static_cast<TColor>(*value);

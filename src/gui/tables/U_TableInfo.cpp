@@ -258,6 +258,8 @@ void TfmTableInfo::TableRead() {
     if (TableCount == 0)
         return;
     const TableGrid grid = ReadTableGrid(*m_seams.mainConfig);
+    if (grid.error)
+        m_seams.messages->error(texts::gridFailed + *grid.error);
     m_geometry = tableGeometry(grid.cols, grid.rows, TableCount);
     if (!m_geometry.tiles)
         return;
@@ -422,8 +424,10 @@ void TfmTableInfo::VacateTable(const QString& table) {
     if (!table.isEmpty() && m_seams.messages->askOkCancel(platform::MessageIcon::Information,
                                                           texts::askVacate.toString())) {
         const QString sql = statements::vacateTable(m_seams.businessDate, table);
-        const std::optional<QString> error = db::orNoAnswer(
-            m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
+        const std::optional<QString> error =
+            db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
+                return writeTableTag(c, sql);
+            })).error;
         if (error)
             m_seams.messages->error(texts::vacateFailed + error->trimmed());
     }
@@ -466,8 +470,10 @@ void TfmTableInfo::WaitLabelDblClick(int slot) {
         return;
     Timer1->stop();
     const QString sql = statements::vacateWaiting(m_seams.businessDate, number);
-    const std::optional<QString> error = db::orNoAnswer(
-        m_seams.connection->run([sql](db::Connection& c) { return writeTableTag(c, sql); }));
+    const std::optional<QString> error =
+        db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
+            return writeTableTag(c, sql);
+        })).error;
     if (error)
         m_seams.messages->error(texts::waitFailed + error->trimmed());
     Timer1->start();
