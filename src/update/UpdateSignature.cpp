@@ -4,10 +4,6 @@ namespace update {
 
 namespace {
 
-QString fileNameOf(const QUrl& url) {
-    return url.fileName();
-}
-
 QString trustedKeyList(const UpdatePolicy& policy) {
     QStringList keys;
     for (const minisign::PublicKey& key : policy.keys)
@@ -35,14 +31,14 @@ FetchedSignature fetchSignature(const QUrl& fileUrl, const UpdatePolicy& policy,
     const HttpAnswer answer =
         httpGet(url, {bounds, maxSignatureBytes, nullptr, policy.places.certificateAuthorities});
     if (answer.failure)
-        return {std::nullopt, u"the signature " + fileNameOf(url) + u" could not be fetched: " +
+        return {std::nullopt, u"the signature " + url.fileName() + u" could not be fetched: " +
                                   answer.failure->trimmed()};
     if (answer.status != 200)
-        return {std::nullopt, fileNameOf(fileUrl) + u" is not signed (" + fileNameOf(url) + u": " +
+        return {std::nullopt, fileUrl.fileName() + u" is not signed (" + url.fileName() + u": " +
                                   QString::number(answer.status) + u' ' + answer.statusText + u')'};
     minisign::ParsedSignature parsed = minisign::parseSignature(answer.body);
     if (!parsed.signature)
-        return {std::nullopt, fileNameOf(url) + u": " + parsed.error};
+        return {std::nullopt, url.fileName() + u": " + parsed.error};
     return {std::move(parsed.signature), std::nullopt};
 }
 
