@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-serialport-dev qt6-multimedia-dev qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-    libmspack-dev gcab binutils-mingw-w64-x86-64
+    libmspack-dev gcab binutils-mingw-w64-x86-64 libsodium-dev minisign
     fonts-nanum fonts-nanum-coding
     xvfb xauth x11-utils xdotool imagemagick socat
     clang-14 libclang-rt-14-dev llvm-14

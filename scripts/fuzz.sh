@@ -23,7 +23,8 @@ elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
 fi
 targets=("$@")
 ((${#targets[@]})) ||
-    targets=(ini_profile pe_resources finish_ticket pager_frame version_file cabinet_names)
+    targets=(ini_profile pe_resources finish_ticket pager_frame version_file cabinet_names
+        elf_version)
 
 build=${PLENVO_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLENVO_WERROR=ON \

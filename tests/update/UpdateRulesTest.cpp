@@ -93,6 +93,17 @@ TEST(FileVersionTest, TheMinorPartOfTheProgramFilesVersion) {
         {QStringLiteral(PLENVO_EXECUTABLE), 0},
         // A Linux program that carries no version (this test).
         {QCoreApplication::applicationFilePath(), -1},
+        // Small ELF files made by the GNU tools, with and without the version section (the fuzz
+        // target's seeds): 1.7.0.2 linked, 1.5.0.3 in an object file.
+        {QStringLiteral(ELF_SEEDS "/tiny-program"), 7},
+        {QStringLiteral(ELF_SEEDS "/program-version.o"), 5},
+        {QStringLiteral(ELF_SEEDS "/no-version"), -1},
+        // The same program with offsets and sizes that wrap around 2^64: the version section at
+        // 0x8000000000000000 of size 0x8000000000000001, the section names likewise, the section
+        // table 64 bytes short of 2^64.
+        {QStringLiteral(ELF_SEEDS "/wrapping-version-section"), -1},
+        {QStringLiteral(ELF_SEEDS "/wrapping-names-section"), -1},
+        {QStringLiteral(ELF_SEEDS "/wrapping-section-table"), -1},
         {text, -1},
         {folder.filePath(QStringLiteral("missing")), -1},
     };

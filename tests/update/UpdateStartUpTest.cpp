@@ -12,9 +12,6 @@
 
 namespace {
 
-using Icon = platform::MessageIcon;
-using updatetest::makeCabinet;
-
 // The update step as the board's start-up runs it, against a real HTTP server.
 class UpdateStartUpTest : public BoardFixture {
 protected:
@@ -52,35 +49,34 @@ TEST_F(UpdateStartUpTest, AnUnansweringUpdateServerIsLoggedAndTheBoardStarts) {
     EXPECT_TRUE(board().timerData()->isActive());
 }
 
-TEST_F(UpdateStartUpTest, ANewerVersionHandsOverToTheUpdaterWithoutConnecting) {
-    HttpTestServer server;
-    prepare(server.address());
-    server.serve("/Update/Brontix/BrontixV.inf", {200, "OK", "#version=6\r\n"});
-    server.serve("/Update/OstraUpdate/UpdateV.cab",
-                 {200, "OK",
-                  makeCabinet({{QStringLiteral("Ostra_Update.exe"), updatetest::updaterScript}})});
-    EXPECT_FALSE(board().FormCreate());
-    EXPECT_TRUE(board().updateHandOff());
-    EXPECT_FALSE(board().connection().isConnected());
-    EXPECT_EQ(messages.boxes, QList<RecordingMessageSink::Box>());
-    EXPECT_EQ(updatetest::updaterArguments(folder.path()), "BRONTIX\n");
-    EXPECT_EQ(updatetest::logEntries(folder.path()), QStringList());
-}
+// The board trusts the keys of this PC's own folders, which hold none of the test's: an offer is
+// refused whether it is unsigned or signed by a key the PC does not know. An updater already in
+// the folder is not started, no box shows, and the board starts normally.
+TEST_F(UpdateStartUpTest, ARefusedOfferShowsNoBoxAndTheBoardStarts) {
+    const updatetest::Publisher stranger;
+    const QByteArray offer = "#version=6\r\n";
+    for (const bool signedByStranger : {false, true}) {
+        SCOPED_TRACE(signedByStranger ? "signed by an unknown key" : "unsigned");
+        HttpTestServer server;
+        server.serve("/Update/Brontix/BrontixV.inf", {200, "OK", offer});
+        if (signedByStranger)
+            server.serve("/Update/Brontix/BrontixV.inf.minisig", {200, "OK", stranger.sign(offer)});
+        if (signedByStranger)
+            resetBoard(); // and a fresh folder
+        prepare(server.address());
+        updatetest::writeFile(file("Ostra_Update.exe"), updatetest::updaterScript);
+        ASSERT_TRUE(QFile::setPermissions(file("Ostra_Update.exe"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-TEST_F(UpdateStartUpTest, WithoutTheUpdaterTheCookIsToldAndTheBoardStarts) {
-    HttpTestServer server;
-    prepare(server.address());
-    server.serve("/Update/Brontix/BrontixV.inf", {200, "OK", "#version=6\r\n"});
-    ASSERT_TRUE(board().FormCreate());
-    EXPECT_FALSE(board().updateHandOff());
-    EXPECT_TRUE(board().connection().isConnected());
-    EXPECT_EQ(messages.boxes,
-              (QList<RecordingMessageSink::Box>{
-                  {Icon::Error, update::texts::downloadFailed.toString(), false},
-                  {Icon::Warning, update::texts::updaterMissing.toString(), false}}));
-    EXPECT_EQ(
-        updatetest::logEntries(folder.path()),
-        QStringList{QStringLiteral("[ERROR] HTTP Exception 업데이트 진행 불가! 404 Not Found")});
+        ASSERT_TRUE(board().FormCreate());
+        EXPECT_FALSE(board().updateHandOff());
+        EXPECT_TRUE(board().connection().isConnected());
+        EXPECT_EQ(messages.boxes, QList<RecordingMessageSink::Box>());
+        const QStringList logged = updatetest::logEntries(folder.path());
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.at(0).startsWith(update::texts::refused)) << logged.at(0).toStdString();
+        EXPECT_FALSE(QFile::exists(file("updater-args.txt")));
+    }
 }
 
 } // namespace

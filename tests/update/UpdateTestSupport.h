@@ -13,8 +13,59 @@
 
 #include <utility>
 
-// Cabinets made by gcab -z at test time, the stand-in updater, the update log.
+// Cabinets made by gcab -z at test time, signatures made by minisign, the stand-in updater,
+// the update log.
 namespace updatetest {
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A publisher's key pair made by minisign (without a password), and its signatures.
+class Publisher final {
+public:
+    Publisher() {
+        run({QStringLiteral("-G"), QStringLiteral("-W"), QStringLiteral("-p"), publicKeyFile(),
+             QStringLiteral("-s"), secretKeyFile()});
+    }
+
+    [[nodiscard]] QString publicKeyFile() const {
+        return m_folder.filePath(QStringLiteral("key.pub"));
+    }
+    [[nodiscard]] QString secretKeyFile() const {
+        return m_folder.filePath(QStringLiteral("key.key"));
+    }
+
+    // The signature file of content, as `minisign -S` writes it (legacy: `-l`), with minisign's
+    // own trusted comment.
+    [[nodiscard]] QByteArray sign(const QByteArray& content, bool legacy = false) const {
+        const QString file = m_folder.filePath(QStringLiteral("signed"));
+        writeBytes(file, content);
+        QStringList arguments{QStringLiteral("-S"), QStringLiteral("-s"), secretKeyFile(),
+                              QStringLiteral("-m"), file};
+        if (legacy)
+            arguments.append(QStringLiteral("-l"));
+        run(arguments);
+        return readFile(file + u".minisig");
+    }
+
+private:
+    static void writeBytes(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static void run(const QStringList& arguments) {
+        QProcess minisign;
+        minisign.start(QStringLiteral(MINISIGN_TOOL), arguments);
+        EXPECT_TRUE(minisign.waitForFinished(30000));
+        EXPECT_EQ(minisign.exitCode(), 0) << minisign.readAllStandardError().toStdString();
+    }
+
+    QTemporaryDir m_folder;
+};
 
 // Writes the files into a scratch folder and packs them with gcab -z (their names as given,
 // '/' becoming '\'). A name may be replaced afterwards by one that gcab would never write:

@@ -9,29 +9,36 @@ namespace {
 
 constexpr quint32 highBit = 0x80000000u;
 constexpr int resourceDirectoryIndex = 2;
+constexpr qint64 maxHeaderBytes = 64 * 1024;
 
-// Bounds-checked little-endian reads from the file image.
+// Bounds-checked little-endian reads, by file offset, from the part of the file that starts at
+// base. Offsets come from 32-bit fields, so no sum here reaches 2^64.
 class Bytes final {
 public:
-    explicit Bytes(const QByteArray& data)
-        : m_data(data) {}
+    explicit Bytes(const QByteArray& data, quint64 base = 0)
+        : m_data(data)
+        , m_base(base) {}
 
     [[nodiscard]] bool has(quint64 offset, quint64 length) const {
-        return offset + length <= quint64(m_data.size());
+        return offset >= m_base && offset - m_base + length <= quint64(m_data.size());
+    }
+    [[nodiscard]] const char* at(quint64 offset) const {
+        return m_data.constData() + (offset - m_base);
     }
     [[nodiscard]] std::optional<quint16> u16(quint64 offset) const {
         if (!has(offset, 2))
             return std::nullopt;
-        return qFromLittleEndian<quint16>(m_data.constData() + offset);
+        return qFromLittleEndian<quint16>(at(offset));
     }
     [[nodiscard]] std::optional<quint32> u32(quint64 offset) const {
         if (!has(offset, 4))
             return std::nullopt;
-        return qFromLittleEndian<quint32>(m_data.constData() + offset);
+        return qFromLittleEndian<quint32>(at(offset));
     }
 
 private:
     const QByteArray& m_data;
+    quint64 m_base;
 };
 
 } // namespace
@@ -44,6 +51,31 @@ PeResources PeResources::load(const QString& path) {
         return library;
     }
     return fromBytes(file.readAll());
+}
+
+PeResources PeResources::loadResourceSection(const QString& path, qint64 maxSectionBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        PeResources library;
+        library.m_error = file.errorString();
+        return library;
+    }
+    PeResources library = fromBytes(file.read(maxHeaderBytes));
+    if (!library.isLoaded() || library.m_resourceRva == 0)
+        return library;
+    const quint64 root = library.m_resourceOffset;
+    for (const Section& section : std::as_const(library.m_sections)) {
+        if (root < section.rawOffset || root - section.rawOffset >= section.rawSize)
+            continue;
+        if (qint64(section.rawSize) <= maxSectionBytes && file.seek(section.rawOffset)) {
+            library.m_image = file.read(section.rawSize);
+            library.m_imageAt = section.rawOffset;
+            return library;
+        }
+        break;
+    }
+    library.m_resourceRva = 0; // not readable within the bound: no resources
+    return library;
 }
 
 PeResources PeResources::fromBytes(QByteArray image) {
@@ -107,7 +139,10 @@ std::optional<quint32> PeResources::fileOffset(quint32 rva) const {
             const quint32 delta = rva - section.virtualAddress;
             if (delta >= section.rawSize)
                 return std::nullopt; // not backed by the file
-            return section.rawOffset + delta;
+            quint32 offset = 0;
+            if (__builtin_add_overflow(section.rawOffset, delta, &offset))
+                return std::nullopt; // past the largest file offset
+            return offset;
         }
     }
     return std::nullopt;
@@ -127,7 +162,7 @@ PeResources::Found PeResources::findResource(QStringView typeName, quint16 typeI
         return {std::nullopt, m_error};
     if (m_resourceRva == 0)
         return {std::nullopt, QStringLiteral("the library has no resources")};
-    const Bytes bytes(m_image);
+    const Bytes bytes(m_image, m_imageAt);
     const quint64 root = m_resourceOffset;
 
     // The entry of a directory whose name (or, with a wanted id, whose number) matches, or its
@@ -158,8 +193,8 @@ PeResources::Found PeResources::findResource(QStringView typeName, quint16 typeI
             const auto length = bytes.u16(text);
             if (!length || !bytes.has(text + 2, *length * 2ull))
                 return std::nullopt;
-            const QString entryName = QString::fromUtf16(
-                reinterpret_cast<const char16_t*>(m_image.constData() + text + 2), *length);
+            const QString entryName =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.at(text + 2)), *length);
             if (entryName.compare(wanted, Qt::CaseInsensitive) == 0)
                 return *target;
         }
@@ -187,7 +222,7 @@ PeResources::Found PeResources::findResource(QStringView typeName, quint16 typeI
     const auto dataOffset = dataRva ? fileOffset(*dataRva) : std::nullopt;
     if (!dataSize || !dataOffset || !bytes.has(*dataOffset, *dataSize))
         return {std::nullopt, u"damaged resource " + name};
-    return {m_image.mid(*dataOffset, *dataSize), QString()};
+    return {QByteArray(bytes.at(*dataOffset), *dataSize), QString()};
 }
 
 } // namespace platform

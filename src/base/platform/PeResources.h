@@ -25,6 +25,10 @@ public:
     static PeResources load(const QString& path);
     // The same for an image already in memory.
     static PeResources fromBytes(QByteArray image);
+    // Reads only the headers (the first 64 KiB at most) and the one section that holds the
+    // resource directory, never the whole file: for program files, which may be large. A
+    // section larger than maxSectionBytes counts as no resources.
+    static PeResources loadResourceSection(const QString& path, qint64 maxSectionBytes);
 
     [[nodiscard]] bool isLoaded() const { return m_error.isEmpty(); }
     [[nodiscard]] const QString& error() const { return m_error; }
@@ -38,6 +42,7 @@ private:
     PeResources() = default;
 
     QByteArray m_image;
+    quint64 m_imageAt = 0; // the file offset of m_image's first byte
     QString m_error;
     quint32 m_resourceOffset = 0; // file offset of the resource directory
     quint32 m_resourceRva = 0;

@@ -64,7 +64,8 @@ bool passesThroughLink(const QString& folder, const QString& relative) {
 
 } // namespace
 
-CabinetUnpack extractCabinet(const QString& cabinetPath, const QString& folder) {
+CabinetUnpack extractCabinet(const QString& cabinetPath, const QString& folder,
+                             const CabinetLimits& limits) {
     CabinetUnpack result;
     const auto fail = [&result](const QString& why) {
         result.files.clear();
@@ -88,7 +89,13 @@ CabinetUnpack extractCabinet(const QString& cabinetPath, const QString& folder) 
         QString path;
     };
     std::vector<Member> members;
+    quint64 unpacked = 0;
     for (mscabd_file* file = cabinet->files; file; file = file->next) {
+        if (qsizetype(members.size()) >= limits.maxMembers)
+            return fail(QStringLiteral("more than %1 members").arg(limits.maxMembers));
+        unpacked += file->length; // at most 4 GiB a member, summed over a bounded count
+        if (unpacked > limits.maxUnpackedBytes)
+            return fail(QStringLiteral("more than %1 bytes unpacked").arg(limits.maxUnpackedBytes));
         const QString name = (file->attribs & MSCAB_ATTRIB_UTF_NAME)
                                  ? QString::fromUtf8(file->filename)
                                  : platform::cp949::decode(file->filename);

@@ -2,6 +2,7 @@
 
 #include "update/Cabinet.h"
 #include "update/HttpGet.h"
+#include "update/UpdateTrust.h"
 
 #include <QString>
 #include <QStringView>
@@ -16,14 +17,21 @@ class TIniInfo;
 // the external updater "Ostra_Update.exe" is in the program folder (fetching and unpacking its
 // package when it is not), and start it. Every failure of the check is written to the update
 // log (UpdateLog.h) and start-up goes on. The program folder is the INI component's home.
+//
+// Nothing from the server is used before its signature verifies (UpdateSignature.h) against
+// the keys this PC trusts (UpdateTrust.h): not the version on offer, not a byte of the package.
+// A refused file is logged, shows no box, and start-up goes on.
 namespace update {
 
-// Nothing comes back from the version file within 2 s, or from the package for 5 s (the
-// package also within a minute in all): the request is given up.
+// The version file and its signature together within 2 s; the package's signature within 5 s;
+// the package given up after 5 s without data (or a minute in all).
 inline constexpr HttpBounds checkBounds{std::chrono::milliseconds(2000),
                                         std::chrono::milliseconds(2000)};
+inline constexpr HttpBounds packageSignatureBounds{std::chrono::milliseconds(5000),
+                                                   std::chrono::milliseconds(5000)};
 inline constexpr HttpBounds downloadBounds{std::chrono::milliseconds(5000),
                                            std::chrono::milliseconds(60000)};
+inline constexpr qint64 maxVersionFileBytes = 64 * 1024;
 
 inline constexpr QStringView posProductKey = u"PosUpdate";
 inline constexpr QStringView updaterFileName = u"Ostra_Update.exe";
@@ -33,20 +41,31 @@ inline constexpr QStringView packageFileName = u"UpdateV.cab";
 [[nodiscard]] QUrl versionFileUrl(const QString& server);
 [[nodiscard]] QUrl packageUrl(const QString& server);
 
-// True when the server offers a newer version than the program file's. productKey
+// True when the server offers a newer version than the program file's, in a version file
+// whose signature verifies (or, with ALLOW_UNSIGNED, in any version file). productKey
 // "OstraUpdate" compares the running executable, any other key the program file in the program
 // folder (FileVersion.h).
-[[nodiscard]] bool CheckForUpdate(TIniInfo& ini, QStringView productKey, const QUrl& versionFile);
+[[nodiscard]] bool CheckForUpdate(TIniInfo& ini, QStringView productKey, const QUrl& versionFile,
+                                  const UpdatePolicy& policy);
 
-// Fetches the updater's package into the program folder ("UpdateV.cab", replacing an older one)
-// and unpacks it. The failure, already logged, when it could not be fetched; the caller shows
-// texts::downloadFailed.
-[[nodiscard]] std::optional<QString> DownloadUpdater(TIniInfo& ini, const QUrl& package);
+struct DownloadResult {
+    // The package could not be fetched (logged); the caller shows texts::downloadFailed.
+    std::optional<QString> failure;
+    // The package was refused: too large, not signed by a trusted key, or not unpackable
+    // (logged; no box).
+    std::optional<QString> refusal;
+};
+
+// Fetches the updater's package into a temporary file (stopped at MAX_CABINET_MB), checks its
+// signature and unpacks it into the program folder.
+[[nodiscard]] DownloadResult DownloadUpdater(TIniInfo& ini, const QUrl& package,
+                                             const UpdatePolicy& policy);
 
 // Only for a name that contains ".CAB" in any letter case: unpacks it into the program folder
 // and deletes it; the updater unpacked gets its run bit. Nothing is reported to the cook; the
 // result says what happened.
-CabinetUnpack UnpackUpdater(const QString& programFolder, const QString& fileName);
+CabinetUnpack UnpackUpdater(const QString& programFolder, const QString& fileName,
+                            const CabinetLimits& limits = {});
 
 // The updater in the program folder, whatever its letter case, when it is a file this system
 // can run (a program or a script with its run bit); empty otherwise.
@@ -58,6 +77,7 @@ enum class UpdateStep {
     Continue,       // no update on offer (or no update server): start-up goes on
     HandedOff,      // the updater runs: the program ends without connecting
     UpdaterMissing, // an update is on offer but the updater could not be run
+    Refused,        // the package was refused (logged): start-up goes on without a box
 };
 
 struct UpdateStepResult {
@@ -66,7 +86,9 @@ struct UpdateStepResult {
     std::optional<QString> downloadFailure;
 };
 
-// The whole step, against the server of Config.Ini's [UPDATE] SERVER (UpdateConfig.h).
+// The whole step, against the server of Config.Ini's [UPDATE] SERVER (UpdateConfig.h), with the
+// trust of this PC (TrustPlaces' defaults) or, in tests, of other places.
 [[nodiscard]] UpdateStepResult runUpdateStep(TIniInfo& ini);
+[[nodiscard]] UpdateStepResult runUpdateStep(TIniInfo& ini, const TrustPlaces& places);
 
 } // namespace update

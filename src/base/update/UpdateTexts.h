@@ -11,6 +11,8 @@ namespace update::texts {
 inline constexpr QStringView checkException = u"[ERROR] HTTPMethod Exception ";
 inline constexpr QStringView checkStatus = u"[ERROR] 업데이트 체크 ";
 inline constexpr QStringView downloadException = u"[ERROR] HTTP Exception 업데이트 진행 불가! ";
+// A file from the update server that was not taken, followed by the reason.
+inline constexpr QStringView refused = u"[ERROR] Update refused: ";
 
 // Boxes.
 inline constexpr QStringView downloadFailed =
