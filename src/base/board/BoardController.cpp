@@ -436,6 +436,15 @@ void BoardController::itemKey(ItemCode code) {
                                           answer.error->serverText);
                 return;
             }
+            if (answer.value.rows == 0) {
+                // Another station got there first: the panel was a refresh old.
+                m_seams.messages->information((code == ItemCode::Delete
+                                                   ? orders::texts::orderAlreadyDone
+                                                   : orders::texts::linesAlreadyDone)
+                                                  .toString());
+                afterAction();
+                return;
+            }
             if (printing)
                 readTickets(2, line, action.lineFilter,
                             [this](devices::FinishTicketsRead read) { print(std::move(read)); });
@@ -477,6 +486,13 @@ void BoardController::completeKey(int panel) {
                     m_touchTimer->stop();
                     if (m_state.scanning)
                         m_refreshTimer->start();
+                    return;
+                }
+                if (answer.value.written.rows == 0) {
+                    // Another station completed or deleted the order first: its tickets never
+                    // print and the waiting count stays.
+                    m_seams.messages->information(orders::texts::orderAlreadyDone.toString());
+                    afterAction();
                     return;
                 }
                 if (m_options.enabled(options::AlertNewOrder))

@@ -59,9 +59,9 @@ struct BoardSeams {
     TIniInfo* ini = nullptr;
     platform::MessageSink* messages = nullptr;
     platform::SoundPlayer* sound = nullptr;
-    QString station;
-    QString programFolder;
-    std::function<QDateTime()> clock;
+    QString station{};
+    QString programFolder{};
+    std::function<QDateTime()> clock{};
 };
 
 // The order board without its window: its state, the selection, the refresh cycle and its

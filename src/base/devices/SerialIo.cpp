@@ -3,10 +3,8 @@
 #include "devices/DeviceTexts.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QSerialPort>
 #include <QThread>
-#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
@@ -37,12 +35,6 @@ int driverQueue(const QSerialPort& port) {
 
 std::chrono::milliseconds writeBound(qsizetype bytes, std::chrono::milliseconds perByte) {
     return perByte * bytes + std::chrono::milliseconds{1000};
-}
-
-void pauseLive(std::chrono::milliseconds pause) {
-    QEventLoop loop;
-    QTimer::singleShot(pause, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::optional<QString> writeAndWait(QSerialPort& port, const QByteArray& bytes,

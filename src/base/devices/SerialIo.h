@@ -17,11 +17,6 @@ namespace devices {
 [[nodiscard]] std::chrono::milliseconds writeBound(qsizetype bytes,
                                                    std::chrono::milliseconds perByte);
 
-// Waits the given time with the window live (painting, timers), without the cook's input.
-// Only the window's wait for an empty print queue still uses it; it goes once the window hands
-// its print runs to DeviceThread.
-void pauseLive(std::chrono::milliseconds pause);
-
 // Writes the bytes and blocks until the device has taken them all (the driver's output queue
 // included). nullopt when written; otherwise the reason: the port's own error, a far end that
 // did not take the bytes within the bound (texts::writeTimedOut), or a stop requested meanwhile

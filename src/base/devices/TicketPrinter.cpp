@@ -123,10 +123,4 @@ std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
     return std::nullopt;
 }
 
-std::optional<QString> TicketPrinter::run(QList<QByteArray>& queue, const PrinterSettings& settings,
-                                          TIniInfo& ini) {
-    const QList<QByteArray> tickets = std::exchange(queue, {});
-    return run(tickets, settings, serialDevicePath(ini, printerPortName(settings.portNumber)));
-}
-
 } // namespace devices

@@ -9,8 +9,6 @@
 #include <optional>
 #include <stop_token>
 
-class TIniInfo;
-
 // The kitchen's receipt printer on a serial port and the print run that sends the queued
 // tickets to it.
 namespace devices {
@@ -53,11 +51,6 @@ public:
     [[nodiscard]] std::optional<QString> run(const QList<QByteArray>& tickets,
                                              const PrinterSettings& settings,
                                              const QString& devicePath);
-
-    // The window's own print run until it hands its runs to DeviceThread: the device from
-    // Config.Ini's [COM PORTS], the queue emptied in every case. To be removed with that caller.
-    [[nodiscard]] std::optional<QString> run(QList<QByteArray>& queue,
-                                             const PrinterSettings& settings, TIniInfo& ini);
 
     // The port component, KitchenOrder.
     [[nodiscard]] const QSerialPort& port() const { return KitchenOrder; }

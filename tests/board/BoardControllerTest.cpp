@@ -1,0 +1,260 @@
+#include "board/BoardController.h"
+#include "db/Sql.h"
+#include "db/Transaction.h"
+#include "db/Worker.h"
+#include "pos/PosGateway.h"
+
+#include "PosRows.h"
+#include "RecordingMessageSink.h"
+#include "TcpRelay.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
+
+// The board's controller without its window, against the real server through a relay that can
+// hold the network: every key, touch, page turn and view switch during a wait, and the action
+// that was pressed is the one done, exactly once.
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using orders::statements::ItemCode;
+
+const QString day = u"20261212"_s;
+
+QString seq(int n) {
+    return u"%1"_s.arg(n, 6, 10, QChar(u'0'));
+}
+
+class BoardControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testdb::connectEmpty(pos);
+        posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+        db::executeWrite(pos, u"insert into oc_register (sal_ymd, pos_no, oc_gb) values "
+                              "('%1', '01', '1')"_s.arg(day));
+        for (int n = 1; n <= 3; ++n)
+            addSale(n);
+        worker.setBounds(5000, 20000);
+        ASSERT_FALSE(worker.connect(testdb::settings()).has_value());
+    }
+
+    // A paid sale with two kitchen lines, the n-th of the day.
+    void addSale(int n) {
+        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(n)}, u"R%1"_s.arg(n));
+        for (int line = 1; line <= 2; ++line)
+            posrows::addLine(pos, {.salYmd = day,
+                                   .salSeq = seq(n),
+                                   .seqNo = u"00%1"_s.arg(line),
+                                   .prodCd = u"K%1"_s.arg(line),
+                                   .name = u"메뉴%1"_s.arg(line),
+                                   .qty = 1,
+                                   .orderNo = n,
+                                   .updDt = u"2026-12-12 12:00:00"_s});
+        db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
+    }
+
+    // The controller started on the relay's connection, its first refresh shown.
+    void start() {
+        worker.disconnect();
+        auto settings = testdb::settings();
+        settings.host = u"127.0.0.1/"_s + QString::number(relay.port());
+        ASSERT_FALSE(worker.connect(settings).has_value());
+        controller.start();
+        ASSERT_TRUE(runUntil([&] { return controller.panelOrder(3) != nullptr; }));
+        controller.refreshTimer()->stop();
+    }
+
+    static bool runUntil(const std::function<bool()>& done, int boundMs = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > boundMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    void settle() {
+        ASSERT_TRUE(runUntil([&] { return !gateway.busy(); }));
+    }
+
+    QString header(int n) {
+        return db::firstRead(pos,
+                             u"select buff_sw from os_order_h where sal_seq = '%1'"_s.arg(seq(n)))
+            .field(0, u"buff_sw")
+            .toString();
+    }
+    QString marks(int n) {
+        const db::ResultSet rows = db::firstRead(
+            pos,
+            u"select bill_no from os_order where sal_seq = '%1' order by seq_no"_s.arg(seq(n)));
+        QString text;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            text += rows.field(r, u"bill_no").toString() + u'.';
+        return text;
+    }
+    int panelOf(int n) {
+        for (int panel = 1; panel <= 6; ++panel) {
+            if (const board::PanelOrder* order = controller.panelOrder(panel);
+                order && order->orderKey == day + u',' + seq(n))
+                return panel;
+        }
+        return 0;
+    }
+
+    db::Connection pos;
+    TcpRelay relay{u"127.0.0.1"_s, testdb::serverName().section(u'/', 1).toUShort()};
+    db::Worker worker;
+    pos::PosGateway gateway{worker};
+    RecordingMessageSink messages;
+    board::BoardController controller{
+        board::BoardSeams{.gateway = &gateway, .messages = &messages, .station = u"KITCHEN1"_s}};
+};
+
+// The network is held while an action waits for its answer. Whatever the cook does meanwhile
+// (touches another panel's line, presses every key twice, turns the page, switches the view),
+// the action pressed is the one done, once; the presses during it are dropped.
+TEST_F(BoardControllerTest, DuringAHeldNetworkTheActionPressedIsTheOneDoneOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(board::BoardController&, int otherPanel)> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"a touch on another panel",
+         [](board::BoardController& c, int other) { c.touchLine(other, 0); }},
+        {"the item keys on another panel's line",
+         [](board::BoardController& c, int other) {
+             c.touchLine(other, 0);
+             c.itemKey(ItemCode::Done);
+             c.itemKey(ItemCode::Delete);
+         }},
+        {"a double tap on complete and a complete of another panel",
+         [](board::BoardController& c, int other) {
+             c.completeKey(other);
+             c.completeKey(other);
+         }},
+        {"a page turn and back",
+         [](board::BoardController& c, int) {
+             c.turnPage(board::PageTurn::Next);
+             c.turnPage(board::PageTurn::Previous);
+         }},
+        {"a refresh", [](board::BoardController& c, int) { c.refresh(); }},
+    };
+    start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ASSERT_TRUE(runUntil([&] { return panelOf(1) > 0 && panelOf(2) > 0; }));
+        const int first = panelOf(1);
+        const int other = panelOf(2);
+        const QString otherBefore = marks(2) + header(2);
+        QSignalSpy actions(&controller, &board::BoardController::actionRunningChanged);
+
+        relay.setStalled(true);
+        controller.completeKey(first);
+        controller.completeKey(first); // a double tap
+        QCoreApplication::processEvents();
+        each.meanwhile(controller, other);
+        QCoreApplication::processEvents();
+        relay.setStalled(false);
+        settle();
+
+        EXPECT_EQ(header(1), u"2"_s);
+        EXPECT_EQ(marks(1), u"4.4."_s);
+        EXPECT_EQ(marks(2) + header(2), otherBefore) << "the other order was touched";
+        EXPECT_EQ(actions.count(), 2) << "one action began and ended";
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+        // Sale 1 back as it was, for the next case.
+        db::executeWrite(pos,
+                         u"update os_order_h set buff_sw = '0' where sal_seq = '%1'"_s.arg(seq(1)));
+        db::executeWrite(pos,
+                         u"update os_order set bill_no = '' where sal_seq = '%1'"_s.arg(seq(1)));
+        controller.refresh();
+        settle();
+    }
+}
+
+// A line selected on one panel, then another touched: the keys act on the line touched last,
+// and a key pressed twice marks it once.
+TEST_F(BoardControllerTest, TheKeysActOnTheLineTouchedLastAndADoubleTapMarksOnce) {
+    start();
+    const int first = panelOf(1);
+    const int second = panelOf(2);
+    controller.touchLine(first, 0);
+    controller.touchLine(second, 1);
+    EXPECT_EQ(controller.selection().panel, second);
+    QSignalSpy actions(&controller, &board::BoardController::actionRunningChanged);
+    relay.setStalled(true);
+    controller.itemKey(ItemCode::Cancel);
+    controller.itemKey(ItemCode::Cancel);
+    relay.setStalled(false);
+    settle();
+    EXPECT_EQ(actions.count(), 2);
+    EXPECT_EQ(marks(1), u".."_s);
+    EXPECT_EQ(marks(2), u".1."_s);
+    EXPECT_EQ(controller.selection().panel, 0) << "the action's refresh clears the selection";
+}
+
+// A panel a refresh old: another station completed the order meanwhile. The key changes
+// nothing of it and the cook is told.
+TEST_F(BoardControllerTest, AStalePanelChangesNothingAndTheCookIsTold) {
+    start();
+    const int first = panelOf(1);
+    controller.touchLine(first, 0);
+    db::executeWrite(pos,
+                     u"update os_order_h set buff_sw = '2' where sal_seq = '%1'"_s.arg(seq(1)));
+    db::executeWrite(pos, u"update os_order set bill_no = '4' where sal_seq = '%1'"_s.arg(seq(1)));
+    ASSERT_TRUE(controller.selection().isLine());
+    QSignalSpy actions(&controller, &board::BoardController::actionRunningChanged);
+    controller.itemKey(ItemCode::Cancel);
+    settle();
+    EXPECT_EQ(actions.count(), 2);
+    EXPECT_EQ(marks(1), u"4.4."_s);
+    EXPECT_EQ(messages.texts(), QStringList{u"이미 처리된 항목입니다."_s});
+}
+
+// The same for the complete key: no second history, no change of the order, and the cook is
+// told.
+TEST_F(BoardControllerTest, AStalePanelsCompletionWritesNothing) {
+    start();
+    const int first = panelOf(1);
+    db::executeWrite(pos,
+                     u"update os_order_h set buff_sw = '2' where sal_seq = '%1'"_s.arg(seq(1)));
+    db::executeWrite(pos, u"update os_order set bill_no = '3' where sal_seq = '%1'"_s.arg(seq(1)));
+    const auto history = [&] {
+        return db::firstRead(pos, u"select count(*) n from os_order_kitchen_history"_s)
+            .field(0, u"n")
+            .toString();
+    };
+    const QString historyBefore = history();
+    controller.completeKey(first);
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{u"이미 완료된 주문입니다."_s});
+    EXPECT_EQ(history(), historyBefore);
+    EXPECT_EQ(marks(1), u"3.3."_s);
+}
+
+// The server goes away and comes back while nobody touches the notice: the notice closes by
+// itself and the panels are fresh again.
+TEST_F(BoardControllerTest, AnOutageHealsBehindItsNoticeWithoutATouch) {
+    start();
+    controller.refreshTimer()->start();
+    relay.setRefusing(true);
+    relay.cut();
+    ASSERT_TRUE(runUntil([&] { return messages.noticeShown(); }));
+    addSale(4);
+    relay.setRefusing(false);
+    ASSERT_TRUE(runUntil([&] { return panelOf(4) > 0; }));
+    EXPECT_FALSE(messages.noticeShown());
+    EXPECT_EQ(messages.notices.size(), 1);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+} // namespace
