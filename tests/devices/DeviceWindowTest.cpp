@@ -10,6 +10,7 @@
 #include "PseudoTerminal.h"
 #include "RefusingTrigger.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,11 @@ TEST_F(DeviceWindowTest, ACompletionPrintsItsOwnTicketsOnceAfterItCommitted) {
         messages.boxes.clear();
     }
 
+    // What the board says of the printer, at each change of its state.
+    auto* printerState = control<QLabel>("PrinterLabel");
+    QStringList said;
+    QObject::connect(&board().controller(), &board::BoardController::printerStateChanged, &board(),
+                     [&] { said.append(printerState->text()); });
     board().OrderCompleteClick(1);
     board().OrderCompleteClick(1); // a double tap
     settleGateway();
@@ -196,6 +202,7 @@ TEST_F(DeviceWindowTest, ACompletionPrintsItsOwnTicketsOnceAfterItCommitted) {
     ASSERT_TRUE(runUntil([&] {
         return board().controller().printerState().kind == devices::PrinterState::Kind::Idle;
     }));
+    EXPECT_EQ(said, (QStringList{u"주문서 출력 중 (2장)"_s, QString()}));
 }
 
 } // namespace
