@@ -257,4 +257,28 @@ TEST_F(BoardControllerTest, AnOutageHealsBehindItsNoticeWithoutATouch) {
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
+// Back from the completed view the options are read again. When that read fails, the board
+// keeps the options it had and the layout that goes with them: with the totals panel on, pages
+// of five orders and panel 6 the totals, never five orders with an empty sixth panel.
+TEST_F(BoardControllerTest, LeavingTheCompletedViewWithoutItsOptionsKeepsLayoutAndPagesTogether) {
+    db::executeWrite(pos, u"insert into ss_option_kitchen (op_idx, op_kpc_name) values "
+                          "('100', 'KITCHEN1')"_s);
+    start();
+    ASSERT_EQ(controller.state().orderPanelCount, 5);
+    controller.switchView();
+    settle();
+    ASSERT_EQ(controller.state().orderPanelCount, 6);
+
+    relay.setRefusing(true);
+    relay.cut();
+    controller.switchView();
+    settle();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR]키오스크 옵션 리딩실패"_s));
+    EXPECT_FALSE(controller.state().completedView);
+    EXPECT_EQ(controller.state().orderPanelCount, 5);
+    EXPECT_TRUE(controller.layout().totalsPanel);
+    EXPECT_EQ(controller.pageWindow().lastRow - controller.pageWindow().firstRow + 1, 5);
+}
+
 } // namespace
