@@ -111,7 +111,6 @@ void BoardController::start() {
                 idle();
                 return;
             }
-            m_started = true;
             setStatus(texts::statusRunning, Qt::yellow);
             m_refreshTimer->start();
         });

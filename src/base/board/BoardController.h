@@ -190,7 +190,6 @@ private:
     quint64 m_refreshGeneration = 0;
     bool m_refreshPending = false;
     bool m_actionRunning = false;
-    bool m_started = false;
 };
 
 } // namespace board
