@@ -17,6 +17,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/StationName.h"
 #include "platform/Widgets.h"
+#include "posindex/StartupCheck.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -245,6 +246,7 @@ bool TfmOrderMain::FormCreate() {
     ShowSkinImages();
     m_selectedPanel = 0;
     LoadKitchenOptions();
+    posindex::checkAtStart(ZConnection);
     OpenPagerPort();
     m_state.paidOrderCount = -1;
     PrepareSoundFolder();
