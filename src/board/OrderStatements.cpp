@@ -224,6 +224,26 @@ QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStr
     return {};
 }
 
+QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
+                     const QStringList& salSeqs) {
+    if (mode == BoardMode::CompletedView || salSeqs.isEmpty())
+        return {};
+    QStringList keys;
+    for (const QString& salSeq : salSeqs)
+        keys.append(quoted(salSeq));
+    const QString sales = u" in (" + keys.join(u", ") + u") ";
+    // The heads begin with " select" (seven characters); the sale's key goes first.
+    if (mode == BoardMode::Postpaid)
+        return u" select lst.sal_seq line_sal_seq," + postpaidLinesHead.mid(7) + quoted(salYmd) +
+               u" and lst.sal_seq" + sales + lstLineFilter(station) + u" and order_no > 0 " +
+               u" order by lst.sal_seq, bill_no, upd_dt1, order_no ";
+    return u" Select a.sal_seq line_sal_seq," + prepaidLinesHead.mid(7) + quoted(salYmd) +
+           u" And a.Sal_Seq" + sales + u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
+           aLineFilter(station) +
+           u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
+           u" Order By a.sal_seq, SEQ_NO ";
+}
+
 QString newOrderCount(QStringView businessDate) {
     return u" select sum(cnt)cnt  from (  select count(a.sal_seq) Cnt " + paidSales(businessDate) +
            paidOrderGrouping + u" ) ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The statements of the board's refresh, joined from their fixed pieces. Pure functions: the
@@ -38,6 +39,14 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
 QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
 // The lines of one sale as its panel shows them.
 QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
+// The lines of several sales of the day in one statement, for the waiting boards (prepaid and
+// postpaid): for each sale the rows of orderLines in their order, with the sale's key in front
+// (column line_sal_seq), the sales one after the other. A prepaid sale without rows is one that
+// orderCheck skips; on the postpaid board every listed sale has lines for the station, since
+// the list keeps only those. Empty for the completed view and for no sales.
+QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
+                     const QStringList& salSeqs);
+inline constexpr QStringView lineSaleColumn = u"line_sal_seq";
 // The number of paid sales waiting for the kitchen, all stations (column cnt).
 QString newOrderCount(QStringView businessDate);
 
