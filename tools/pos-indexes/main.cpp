@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 // plenvo-pos-indexes: the installer's tool for the indexes that keep the kitchen boards' reads
 // of the POS database flat over the day.
 //   check (default)  lists the recommended indexes, present or missing; changes nothing
@@ -86,7 +88,11 @@ bool confirmed(const QString& database, qsizetype count) {
     std::fputs(qPrintable(u"Type the database's name (" + database + u") to go on: "), stdout);
     std::fflush(stdout);
     QTextStream in(stdin);
-    return in.readLine().trimmed() == database;
+    const QString typed = in.readLine().trimmed();
+    // Typed at a terminal, the answer ended its line; piped in, it did not.
+    if (isatty(fileno(stdin)) == 0)
+        std::fputs("\n", stdout);
+    return typed == database;
 }
 
 int apply(db::Connection& connection, const QString& database, bool yes) {
