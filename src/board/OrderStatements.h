@@ -13,7 +13,8 @@
 // of the day in the state asked for and find the station's lines of each sale through the line
 // table's key; the completed list reads the day's kitchen history once, grouped by sale, and
 // tests sales only until its page is full; a table tag's name is read for the rows of the page
-// only. The check and line statements read one sale through its key.
+// only. The waiting boards read the lines of all the sales of a page in one statement through
+// the line table's key; the completed view's check and line statements read one sale each.
 // tests/board/StatementEquivalenceTest.cpp runs each list beside the board's original text on
 // seeded days and compares the rows.
 namespace board {
