@@ -59,7 +59,8 @@ mkdir -p "$out"
 simulator=""
 boards=()
 stop_boards() {
-    ((${#boards[@]})) && kill "${boards[@]}" 2>/dev/null
+    ((${#boards[@]})) || return 0
+    kill "${boards[@]}" 2>/dev/null || true
     for pid in "${boards[@]}"; do
         for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$pid" 2>/dev/null || true
@@ -68,8 +69,10 @@ stop_boards() {
 }
 stop_simulator() {
     # The database client library ignores a polite end; the simulator holds nothing to save.
-    [[ -n $simulator ]] && kill -9 "$simulator" 2>/dev/null
-    wait "$simulator" 2>/dev/null || true
+    if [[ -n $simulator ]]; then
+        kill -9 "$simulator" 2>/dev/null || true
+        wait "$simulator" 2>/dev/null || true
+    fi
     simulator=""
 }
 start_simulator() {
@@ -167,6 +170,10 @@ for series in keys advice; do
             sleep 1
         done
         sleep "$warmup"
+        if ! kill -0 "$simulator" 2>/dev/null; then
+            echo "stations-bench: the POS simulator ended (log: $out/pos-simulator.log)" >&2
+            exit 1
+        fi
         attachments=$(board_attachments)
         stations=$(board_stations)
         if [[ $attachments != "$n" || $stations != "$n" ]]; then

@@ -176,6 +176,11 @@ TEST_F(IndexTool, ChecksAppliesOnlyWhenConfirmedAndDropsOnlyItsOwn) {
     const Run after = tool({u"check"_s});
     EXPECT_EQ(after.exitCode, 0) << after.output.toStdString();
     EXPECT_FALSE(after.output.contains(u"missing"_s));
+    // Built on empty tables, the indexes have no statistics yet: the optimizer would not weigh
+    // them, and check says what to run.
+    EXPECT_TRUE(after.output.contains(
+        u"statistics never computed: set statistics index \"PLENVO_IX_ORDER_OPEN_LINES\";"_s))
+        << after.output.toStdString();
     EXPECT_EQ(tool({u"apply"_s, u"--yes"_s}).exitCode, 0);
 
     pos.disconnect(); // the tool's drop waits for nobody
