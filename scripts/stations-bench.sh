@@ -215,5 +215,5 @@ for series in keys advice; do
     awk -v s="$series" '$1 == s {n++; x += $2; y += $5; xx += $2 * $2; xy += $2 * $5}
         END {if (n > 1) {slope = (n * xy - x * y) / (n * xx - x * x);
              printf "%s: %.3f %% of a core per board, %.0f boards per core\n",
-                    s, slope, slope > 0 ? 100 / slope : 0}}' "$results"
+                    s, slope, (slope > 0 ? 100 / slope : 0)}}' "$results"
 done
