@@ -20,15 +20,15 @@
 #include <cstdio>
 #include <functional>
 
-// One board refresh (OrderWaitDataShow: the order list, then a check and the lines of each of
-// the six orders shown) on business days of 100, 10,000 and 100,000 lines, against the floor:
-// the same number of trivial statements on the same connection. The refresh runs once a
-// second; it must stay far below that at any size. Needs the private server
+// One board refresh (OrderWaitDataShow: the order list, then the lines of the six orders shown
+// in one statement; the new-order count is off) on business days of 100, 10,000 and 100,000
+// lines, against the floor: the same number of trivial statements on the same connection. The
+// refresh runs once a second; it must stay far below that at any size. Needs the private server
 // (scripts/fbserver.sh start; PLENVO_TEST_SERVER names another one).
 namespace {
 
 constexpr auto station = "BENCH";
-constexpr int statementsPerRefresh = 1 + 6 * 2;
+constexpr int statementsPerRefresh = 2;
 
 QString server() {
     const QString configured = qEnvironmentVariable("PLENVO_TEST_SERVER");

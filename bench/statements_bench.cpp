@@ -10,6 +10,8 @@
 #include "db/Transaction.h"
 #include "orders/OrderActions.h"
 #include "orders/OrderStatements.h"
+#include "posindex/IndexCheck.h"
+#include "posindex/RecommendedIndexes.h"
 #include "tables/TableStatements.h"
 
 #include <benchmark/benchmark.h>
@@ -18,28 +20,35 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
 // What the board asks of the POS server, on business days of 1,000, 10,000 and 100,000 lines:
 // one refresh of the prepaid board (also in a store with table tags), the postpaid board, the
 // completed view, the prepaid board with the totals panel on, the table board, and one item
-// action. The board's own statements ("ours") run beside the original texts ("original"; the
-// table board and the item action run the same texts in both, so once), each against the floor
-// of the same number of trivial statements on the same connection, with the page fetches of
-// the connection per refresh (MON$IO_STATS). A board refresh: the order list, then the check
-// and the lines of each order listed, on the prepaid board the new-order count, with the totals
-// panel the totals first. At the end the run prints its figures as Markdown tables.
+// action. Three series side by side: the board's own statements on a database with the primary
+// keys alone ("keys"), the same with the recommended indexes ("advice", posindex), and the
+// original texts with the recommended indexes ("original"; the table board and the item action
+// run the same texts as ours, so they have none). Each refresh runs against the floor of the
+// same number of trivial statements on the same connection, with the page fetches of the
+// connection per refresh (MON$IO_STATS). A refresh of ours: the order list, the lines of all
+// the orders listed in one statement (the completed view: the check and the lines of each
+// order), on the prepaid board the new-order count, with the totals panel the totals first; the
+// original refresh checks and reads each order on its own. At the end the run prints its
+// figures as Markdown tables.
 //
-// PLENVO_BENCH_KEYS_ONLY=1 runs with the schema's primary keys alone: the other indexes of the
-// POS tables are made inactive for the run and active again at its end.
-// PLENVO_BENCH_OPEN_LINES_INDEX=1 adds an index on os_order (sal_ymd, bill_no) for the run, as a
-// site may for the totals panel, and drops it at the end. Needs the private
-// server (scripts/fbserver.sh start; PLENVO_TEST_SERVER names another one); rewrites its day.
+// The series switch the indexes of the database: "keys" makes the schema's other indexes
+// inactive and drops ours, "advice" keeps active the schema's indexes that serve a
+// recommendation and creates the missing ones under our names; the end of the run drops ours
+// and makes the schema's active again. Needs the private server (scripts/fbserver.sh start;
+// PLENVO_TEST_SERVER names another one); rewrites its day.
 namespace {
 
 using board::BoardMode;
@@ -52,32 +61,26 @@ QString server() {
     return configured.isEmpty() ? QStringLiteral("127.0.0.1/3057") : configured;
 }
 
-// An index that a site may add for the order totals: the line table by day and bill_no.
-bool openLinesIndex() {
-    return qEnvironmentVariable("PLENVO_BENCH_OPEN_LINES_INDEX") == u"1";
-}
-
-void setOpenLinesIndex(db::Connection& connection, bool present) {
-    db::executeWrite(connection, present ? QStringLiteral("create index ix_bench_open_lines on "
-                                                          "os_order (sal_ymd, bill_no)")
-                                         : QStringLiteral("drop index ix_bench_open_lines"));
-}
-
-bool keysOnly() {
-    return qEnvironmentVariable("PLENVO_BENCH_KEYS_ONLY") == u"1";
-}
-
 // The indexes of scripts/pos-schema.sql beside the primary keys.
-constexpr const char* secondaryIndexes[] = {"ix_os_order_h_state", "ix_os_order_prod",
-                                            "ix_os_table_tag_open", "ix_kitchen_history_sale",
-                                            "ix_set_kitchen_history_sale"};
+constexpr const char* secondaryIndexes[] = {"IX_OS_ORDER_H_STATE", "IX_OS_ORDER_PROD",
+                                            "IX_OS_TABLE_TAG_OPEN", "IX_KITCHEN_HISTORY_SALE",
+                                            "IX_SET_KITCHEN_HISTORY_SALE"};
 
-void setSecondaryIndexes(db::Connection& connection, bool active) {
-    db::inWriteTransaction(connection, [&] {
-        for (const char* index : secondaryIndexes)
-            connection.execute(u"alter index " + QLatin1StringView(index) +
-                               (active ? u" active" : u" inactive"));
-    });
+enum class Series { Keys, Advice, Original };
+
+// A connection of its own for switching the indexes. The server may refuse a connection for a
+// moment while it is loaded; a few tries.
+void connectWithRetry(db::Connection& db) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db.connect(app::posConnectionSettings(server()));
+            return;
+        } catch (const db::DbError&) {
+            if (attempt == 5)
+                throw;
+            QThread::sleep(1);
+        }
+    }
 }
 
 db::Connection& connection() {
@@ -126,6 +129,74 @@ void seedDay(int lines) {
     seeded = lines;
 }
 
+// Whether the schema's index serves one of the recommendations.
+bool serves(const QString& name, const QList<posindex::ExistingIndex>& existing) {
+    for (posindex::ExistingIndex index : existing) {
+        if (index.name != name)
+            continue;
+        index.active = true;
+        for (const posindex::RecommendedIndex& wanted : posindex::recommendedIndexes()) {
+            if (posindex::findServingIndex(wanted, {index}))
+                return true;
+        }
+    }
+    return false;
+}
+
+void updateStatistics(db::Connection& db);
+
+// The indexes of a series: keys (advice = false) or the keys and the recommended indexes. On a
+// connection of its own, after the shared one let its prepared statements go: they hold the
+// indexes in use.
+void setIndexes(bool advice) {
+    connection().disconnect();
+    db::Connection db;
+    connectWithRetry(db);
+    for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
+        if (posindex::isOurs(index.name))
+            db::executeWrite(db, posindex::dropStatement(index.name));
+    }
+    const QList<posindex::ExistingIndex> existing = posindex::readExistingIndexes(db);
+    db::inWriteTransaction(db, [&] {
+        for (const char* index : secondaryIndexes) {
+            const QString name = QLatin1StringView(index);
+            const bool active = advice && serves(name, existing);
+            db.execute(u"alter index " + name + (active ? u" active" : u" inactive"));
+        }
+    });
+    if (advice) {
+        for (const posindex::RecommendedIndex& index : posindex::missingIndexes(db))
+            db::executeWrite(db, posindex::createStatement(index));
+    }
+    updateStatistics(db);
+    db.disconnect();
+}
+
+// The series that the benchmarks run under: the indexes are switched when it changes.
+void useSeries(Series series) {
+    static std::optional<bool> advice;
+    const bool wanted = series != Series::Keys;
+    if (advice != wanted) {
+        setIndexes(wanted);
+        advice = wanted;
+    }
+}
+
+// The end of the run: the schema's indexes as the schema script builds them, none of ours.
+void restoreIndexes() {
+    connection().disconnect();
+    db::Connection db;
+    connectWithRetry(db);
+    for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
+        if (posindex::isOurs(index.name))
+            db::executeWrite(db, posindex::dropStatement(index.name));
+    }
+    db::inWriteTransaction(db, [&] {
+        for (const char* index : secondaryIndexes)
+            db.execute(u"alter index " + QLatin1StringView(index) + u" active");
+    });
+}
+
 qint64 pageFetches(db::Connection& db) {
     const db::ResultSet rows =
         db::firstRead(db, QStringLiteral("select s.mon$page_fetches fetches from mon$attachments a "
@@ -133,8 +204,6 @@ qint64 pageFetches(db::Connection& db) {
                                          "where a.mon$attachment_id = current_connection"));
     return rows.field(0, u"fetches").toInteger().value_or(0);
 }
-
-enum class Series { Ours, Original };
 
 // What one refresh (or one action) of the benchmark runs.
 enum class Mode { Prepaid, PrepaidTags, Postpaid, Completed, Totals, TableBoard, ItemAction };
@@ -178,20 +247,33 @@ BoardMode boardMode(Mode mode) {
     }
 }
 
-// The panels of one board refresh: the list of the page, then the check and the lines of each
-// order listed, and on the prepaid board the new-order count. Returns the statements run.
+// The panels of one board refresh: the list of the page, then the lines of the orders listed,
+// and on the prepaid board the new-order count. Returns the statements run.
 int boardRefresh(db::Connection& db, Mode mode, Series series, bool first) {
     const QString date = QString::fromLatin1(businessDate);
     const QString kitchen = QString::fromLatin1(station);
     const BoardMode board = boardMode(mode);
     const int lastRow = mode == Mode::Totals ? 5 : 6;
     const bool tags = mode == Mode::PrepaidTags;
-    const QString list = series == Series::Ours
-                             ? board::statements::orderList(board, date, kitchen, tags, 1, lastRow)
-                             : reference::orderList(board, date, kitchen, tags, 1, lastRow);
+    const bool ours = series != Series::Original;
+    const QString list = ours ? board::statements::orderList(board, date, kitchen, tags, 1, lastRow)
+                              : reference::orderList(board, date, kitchen, tags, 1, lastRow);
     const db::ResultSet orders = first ? db::firstRead(db, list) : db.query(list);
     int statements = 1;
+    if (ours && board != BoardMode::CompletedView) {
+        // The lines of every order listed in one statement, as the board reads them.
+        QStringList salSeqs;
+        for (qsizetype row = 0; row < orders.rowCount(); ++row)
+            salSeqs.append(orders.field(row, u"sal_seq").toString());
+        if (!salSeqs.isEmpty()) {
+            benchmark::DoNotOptimize(
+                db.query(board::statements::waitingLines(board, kitchen, date, salSeqs)));
+            ++statements;
+        }
+    }
     for (qsizetype row = 0; row < orders.rowCount(); ++row) {
+        if (ours && board != BoardMode::CompletedView)
+            break;
         const QString salYmd = orders.field(row, u"sal_ymd").toString();
         const QString salSeq = orders.field(row, u"sal_seq").toString();
         const db::ResultSet check =
@@ -204,9 +286,8 @@ int boardRefresh(db::Connection& db, Mode mode, Series series, bool first) {
         ++statements;
     }
     if (board == BoardMode::Prepaid) {
-        benchmark::DoNotOptimize(db.query(series == Series::Ours
-                                              ? board::statements::newOrderCount(date)
-                                              : reference::newOrderCount(date)));
+        benchmark::DoNotOptimize(db.query(ours ? board::statements::newOrderCount(date)
+                                               : reference::newOrderCount(date)));
         ++statements;
     }
     return statements;
@@ -290,6 +371,7 @@ void statementsBench(benchmark::State& state, Mode mode, Series series) {
     const int lines = static_cast<int>(state.range(0));
     try {
         seedDay(lines);
+        useSeries(series);
         db::Connection& db = connection();
         const orders::ItemAction action =
             mode == Mode::ItemAction ? doneAction(db) : orders::ItemAction{};
@@ -356,20 +438,28 @@ void statementsBench(benchmark::State& state, Mode mode, Series series) {
 
 constexpr int sizes[] = {1000, 10000, 100000};
 
+const char* seriesName(Series series) {
+    switch (series) {
+    case Series::Keys:
+        return "keys";
+    case Series::Advice:
+        return "advice";
+    case Series::Original:
+        return "original";
+    }
+    return "?";
+}
+
 void registerAll() {
     for (int lines : sizes) {
-        for (Mode mode : allModes) {
-            for (Series series : {Series::Ours, Series::Original}) {
+        for (Series series : {Series::Keys, Series::Advice, Series::Original}) {
+            for (Mode mode : allModes) {
                 if (series == Series::Original && !hasOriginal(mode))
                     continue;
                 // The original completed-view list reads the day once per completed sale: a
-                // single refresh at 100,000 lines can take minutes. With the primary keys alone
-                // it reads the whole history for each sale, so it runs on the smallest day only.
+                // single refresh at 100,000 lines takes about half a second.
                 const bool slowOriginal = series == Series::Original && mode == Mode::Completed;
-                if (slowOriginal && keysOnly() && lines > 1000)
-                    continue;
-                const std::string name =
-                    std::string(modeName(mode)) + (series == Series::Ours ? "/ours" : "/original");
+                const std::string name = std::string(modeName(mode)) + "/" + seriesName(series);
                 auto* bench =
                     benchmark::RegisterBenchmark(name.c_str(), statementsBench, mode, series)
                         ->Arg(lines)
@@ -388,50 +478,70 @@ QString number(double value, int decimals) {
     return QLocale(QLocale::English).toString(value, 'f', decimals);
 }
 
-// The run's figures as Markdown: every mode and size, ours beside the original texts, and the
-// growth of the page fetches from the smallest to the largest day.
+// The run's figures as Markdown: every mode and size in the three series, and the growth of
+// the page fetches from the smallest to the largest day.
 void printTables() {
     const auto find = [](Mode mode, Series series, int lines) -> const Result* {
         const auto it = results().find({mode, series, lines});
         return it == results().end() ? nullptr : &it->second;
     };
-    std::printf(
-        "\n| Mode | Lines | Statements | Ours | Original | Floor | Ratio ours | Ratio "
-        "original | Fetches ours | Fetches original |\n|---|---|---|---|---|---|---|---|---|"
-        "---|\n");
+    const auto cell = [](const Result* result, const std::function<QString(const Result&)>& show,
+                         bool none) {
+        return result ? show(*result) : (none ? QStringLiteral("same") : QStringLiteral("-"));
+    };
+    constexpr Series series[] = {Series::Keys, Series::Advice, Series::Original};
+    std::printf("\n| Mode | Lines | Statements ours / original | Keys | Advice | Original | Floor "
+                "ours | Ratio keys | Ratio advice | Ratio original | Fetches keys | Fetches "
+                "advice | Fetches original |\n|---|---|---|---|---|---|---|---|---|---|---|---|"
+                "---|\n");
     for (Mode mode : allModes) {
         for (int lines : sizes) {
-            const Result* ours = find(mode, Series::Ours, lines);
-            if (!ours)
+            const Result* advice = find(mode, Series::Advice, lines);
+            if (!advice)
                 continue;
+            QStringList times;
+            QStringList ratios;
+            QStringList fetches;
+            for (Series s : series) {
+                const Result* r = find(mode, s, lines);
+                const bool none = s == Series::Original && !hasOriginal(mode);
+                times.append(cell(
+                    r, [](const Result& x) { return number(x.refreshMs, 1) + u" ms"; }, none));
+                ratios.append(cell(
+                    r, [](const Result& x) { return number(x.refreshMs / x.floorMs, 2); }, none));
+                fetches.append(cell(
+                    r, [](const Result& x) { return number(x.fetches, 0); }, none));
+            }
             const Result* original = find(mode, Series::Original, lines);
-            const QString same = hasOriginal(mode) ? QStringLiteral("-") : QStringLiteral("same");
             std::printf(
-                "| %s | %s | %d | %s ms | %s | %s ms | %s | %s | %s | %s |\n", modeName(mode),
-                qPrintable(number(lines, 0)), ours->statements,
-                qPrintable(number(ours->refreshMs, 1)),
-                qPrintable(original ? number(original->refreshMs, 1) + u" ms" : same),
-                qPrintable(number(ours->floorMs, 1)),
-                qPrintable(number(ours->refreshMs / ours->floorMs, 2)),
-                qPrintable(original ? number(original->refreshMs / original->floorMs, 2) : same),
-                qPrintable(number(ours->fetches, 0)),
-                qPrintable(original ? number(original->fetches, 0) : same));
+                "| %s | %s | %d / %s | %s | %s ms | %s | %s |\n", modeName(mode),
+                qPrintable(number(lines, 0)), advice->statements,
+                qPrintable(original ? QString::number(original->statements) : QStringLiteral("-")),
+                qPrintable(times.join(u" | ")), qPrintable(number(advice->floorMs, 1)),
+                qPrintable(ratios.join(u" | ")), qPrintable(fetches.join(u" | ")));
         }
     }
-    std::printf("\nPage fetches per refresh, 1,000 -> 10,000 -> 100,000 lines:\n\n| Mode | Ours | "
-                "Original |\n|---|---|---|\n");
+    std::printf("\nPage fetches per refresh, 1,000 -> 10,000 -> 100,000 lines, and the growth "
+                "with the advice (100,000 / 1,000):\n\n| Mode | Keys | Advice | Growth advice | "
+                "Original |\n|---|---|---|---|---|\n");
     for (Mode mode : allModes) {
-        QStringList ours;
-        QStringList original;
-        for (int lines : sizes) {
-            const Result* o = find(mode, Series::Ours, lines);
-            const Result* r = find(mode, Series::Original, lines);
-            ours.append(o ? number(o->fetches, 0) : QStringLiteral("-"));
-            original.append(r ? number(r->fetches, 0) : QStringLiteral("-"));
+        QStringList cells;
+        for (Series s : series) {
+            QStringList row;
+            for (int lines : sizes) {
+                const Result* r = find(mode, s, lines);
+                row.append(r ? number(r->fetches, 0) : QStringLiteral("-"));
+            }
+            cells.append(s == Series::Original && !hasOriginal(mode) ? QStringLiteral("same")
+                                                                     : row.join(u" -> "));
         }
-        std::printf(
-            "| %s | %s | %s |\n", modeName(mode), qPrintable(ours.join(u" -> ")),
-            qPrintable(hasOriginal(mode) ? original.join(u" -> ") : QStringLiteral("same")));
+        const Result* small = find(mode, Series::Advice, sizes[0]);
+        const Result* large = find(mode, Series::Advice, sizes[std::size(sizes) - 1]);
+        const QString growth = small && large && small->fetches > 0
+                                   ? u"x" + number(large->fetches / small->fetches, 2)
+                                   : QStringLiteral("-");
+        std::printf("| %s | %s | %s | %s | %s |\n", modeName(mode), qPrintable(cells[0]),
+                    qPrintable(cells[1]), qPrintable(growth), qPrintable(cells[2]));
     }
     std::fflush(stdout);
 }
@@ -442,23 +552,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerAll();
-    if (keysOnly())
-        setSecondaryIndexes(connection(), false);
-    if (openLinesIndex())
-        setOpenLinesIndex(connection(), true);
     benchmark::RunSpecifiedBenchmarks();
     printTables();
-    if (keysOnly() || openLinesIndex()) {
-        // On a connection of its own: a failed benchmark may have lost the shared one, whose
-        // prepared statements would hold the indexes in use anyway.
-        connection().disconnect();
-        db::Connection restore;
-        restore.connect(app::posConnectionSettings(server()));
-        if (keysOnly())
-            setSecondaryIndexes(restore, true);
-        if (openLinesIndex())
-            setOpenLinesIndex(restore, false);
-    }
+    restoreIndexes();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,7 @@
 # Fails when an include breaks the direction of the tree's dependencies:
 #   platform   includes nothing of ours;
 #   db         only platform;
-#   board, options, orders, devices, tables, update   never app;
+#   board, options, orders, devices, tables, update, posindex   never app;
 #   a window's header (U_*.h, other than the INI component U_IniInfo.h) only from app and from
 #   other windows (U_*.cpp / U_*.h).
 # The tree's two roots, src/base and src/gui, share the subsystem folders; that base never
@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../src}"
 
-subsystems='app|db|board|orders|devices|tables|options|update|platform'
+subsystems='app|db|board|orders|devices|tables|options|update|posindex|platform'
 failed=0
 
 while IFS= read -r file; do
@@ -30,7 +30,7 @@ while IFS= read -r file; do
         case $folder in
         platform) [[ $target_folder == platform ]] || why="platform includes nothing of ours" ;;
         db) [[ $target_folder =~ ^(db|platform)$ ]] || why="db includes only platform" ;;
-        board | options | orders | devices | tables | update)
+        board | options | orders | devices | tables | update | posindex)
             [[ $target_folder == app ]] && why="$folder never includes app" ;;
         esac
         if [[ -z $why && $target_base == U_*.h && $target_base != U_IniInfo.h &&

@@ -1,3 +1,4 @@
+#include "board/OrderRefresh.h"
 #include "board/OrderStatements.h"
 #include "board/StoreKind.h"
 #include "db/Transaction.h"
@@ -98,6 +99,19 @@ List listOf(const db::ResultSet& result, BoardMode mode) {
     return list;
 }
 
+// A sale's lines as they are compared: the columns that order them make the key.
+List linesOf(const db::ResultSet& result, const QStringList& keyColumns) {
+    List list = listOf(result, BoardMode::CompletedView);
+    list.keys.clear();
+    for (qsizetype row = 0; row < result.rowCount(); ++row) {
+        QStringList key;
+        for (const QString& column : keyColumns)
+            key.append(result.field(row, column).toString());
+        list.keys.append(key.join(u'|'));
+    }
+    return list;
+}
+
 class StatementEquivalenceTest : public ::testing::Test {
 protected:
     void SetUp() override { testdb::connectEmpty(pos); }
@@ -182,6 +196,48 @@ protected:
         return listed;
     }
 
+    // The waiting boards read the lines of a page's sales in one statement: for every sale of
+    // the whole list, page by page, its rows there are the rows of its own lines statement, and
+    // the sales the refresh skips for want of lines are those that the check counts none for.
+    // Returns the sales compared.
+    qsizetype expectSameLines(const QString& station) {
+        qsizetype compared = 0;
+        for (BoardMode mode : {BoardMode::Prepaid, BoardMode::Postpaid}) {
+            const QStringList keyColumns =
+                mode == BoardMode::Prepaid ? QStringList{u"SEQ_NO"_s}
+                                           : QStringList{u"bill_no"_s, u"upd_dt1"_s, u"order_no"_s};
+            const db::ResultSet whole =
+                db::firstRead(pos, statements::orderList(mode, day, station, false, 1, 100000));
+            for (qsizetype first = 0; first < whole.rowCount(); first += 6) {
+                QStringList salSeqs;
+                for (qsizetype row = first; row < std::min(first + 6, whole.rowCount()); ++row)
+                    salSeqs.append(whole.field(row, u"sal_seq").toString());
+                const QHash<QString, db::ResultSet> combined = board::linesBySale(
+                    pos.query(statements::waitingLines(mode, station, day, salSeqs)));
+                for (const QString& salSeq : salSeqs) {
+                    const std::string trace = std::string(modeName(mode)) + ", sale '" +
+                                              salSeq.toStdString() + "', station " +
+                                              station.toStdString();
+                    const db::ResultSet own =
+                        pos.query(statements::orderLines(mode, station, day, salSeq));
+                    const List expected = linesOf(own, keyColumns);
+                    const List ours = linesOf(combined.value(salSeq), keyColumns);
+                    EXPECT_EQ(ours.keys, expected.keys) << trace;
+                    EXPECT_EQ(ours.tiesSorted(), expected.tiesSorted()) << trace;
+                    const qint64 check =
+                        pos.query(statements::orderCheck(mode, station, day, salSeq))
+                            .field(0, u"cnt")
+                            .toInteger()
+                            .value_or(0);
+                    EXPECT_EQ(check > 0, mode == BoardMode::Postpaid || combined.contains(salSeq))
+                        << trace;
+                    ++compared;
+                }
+            }
+        }
+        return compared;
+    }
+
     db::Connection pos;
     // Rows of the totals compared over every station: shows they were not all empty.
     qsizetype totalsListed = 0;
@@ -212,6 +268,9 @@ TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
         EXPECT_GT(listed, 0);
         expectSameLists(QString::fromLatin1(seed::otherStation));
         expectSameLists(u"NO-EXCLUSIONS"_s);
+        EXPECT_GT(expectSameLines(kitchen), 0);
+        expectSameLines(QString::fromLatin1(seed::otherStation));
+        expectSameLines(u"NO-EXCLUSIONS"_s);
     }
 }
 
@@ -325,6 +384,8 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
 
     EXPECT_GT(expectSameLists(kitchen), 20);
     expectSameLists(u"NO-EXCLUSIONS"_s);
+    EXPECT_GT(expectSameLines(kitchen), 20);
+    expectSameLines(u"NO-EXCLUSIONS"_s);
     EXPECT_GT(totalsListed, 0);
 }
 

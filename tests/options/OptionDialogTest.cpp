@@ -6,6 +6,7 @@
 #include "options/U_PrintSetting.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
+#include "posindex/StartupCheck.h"
 
 #include "PosRows.h"
 #include "QtPrinters.h"
@@ -109,6 +110,21 @@ TEST_F(OptionDialogTest, RowsStandInTheirPlacesAndTheSettingsKeyFollowsRowFour) 
     });
     // Closing saves nothing.
     EXPECT_EQ(rows(stationName), QStringList{u"104 3 19200 old"_s});
+}
+
+// The board's start-up check of the recommended POS indexes reaches the installer in the options
+// window: the test database's schema lacks two of them. Never a box.
+TEST_F(OptionDialogTest, ShowsHowManyRecommendedIndexesTheStartUpCheckFoundMissing) {
+    startBoard();
+    ASSERT_TRUE(runUntil([] { return posindex::missingAtStart().has_value(); }));
+    EXPECT_EQ(*posindex::missingAtStart(), 2);
+    withOptions([](TfmOption& options) {
+        const auto* line = options.findChild<QLabel*>(u"LbIndexes"_s);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), u"권장 색인 없음: 2"_s);
+        EXPECT_FALSE(line->isHidden());
+    });
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 TEST_F(OptionDialogTest, SavingWritesTheTouchedRowsOnlyAndReloadsTheBoard) {

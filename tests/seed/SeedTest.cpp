@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 
+#include "PosRows.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
@@ -135,6 +136,25 @@ TEST(Seed, ALiveDayOpensPlacesWaitingSalesAndFinishesTheOldest) {
                                     .arg(finished.first())),
               0);
     EXPECT_TRUE(day.finishOldest(2).isEmpty());
+}
+
+// A day of more than 9,999 sales numbers its sales with five digits; the next sale follows the
+// greatest number, not the greatest text ('9999').
+TEST(Seed, ALiveDayNumbersTheSaleAfterTheTenThousandth) {
+    db::Connection connection;
+    testdb::connectEmpty(connection);
+    seed::Options options;
+    options.businessDate = QDate::currentDate().toString(u"yyyyMMdd");
+    options.lines = 20;
+    options.waitingSales = 1;
+    options.station = QStringLiteral("KITCHEN1");
+    seed::seedBusinessDay(connection, options);
+    for (const char* salSeq : {"9999", "10000"})
+        posrows::addSale(connection, {.salYmd = options.businessDate,
+                                      .salSeq = QString::fromLatin1(salSeq),
+                                      .updDt = QStringLiteral("2000-01-01 00:00:00")});
+    seed::LiveDay day(connection, options);
+    EXPECT_EQ(day.placeSale(), QStringLiteral("10001"));
 }
 
 namespace {

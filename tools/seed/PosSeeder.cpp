@@ -492,7 +492,10 @@ bool LiveDay::storeOpen() {
 QString LiveDay::placeSale() {
     const db::ResultSet last = db::firstRead(
         m_connection,
-        u"select max(sal_seq) last_seq, max(upd_dt) latest from os_order_h where sal_ymd = " +
+        // By number: a day of more than 9,999 sales has keys of five digits, and as text
+        // '9999' sorts after '10000'.
+        u"select max(cast(sal_seq as integer)) last_seq, max(upd_dt) latest from os_order_h "
+        u"where sal_ymd = " +
             q(m_writer->options.businessDate));
     const int salesSoFar = last.field(0, u"last_seq").toInteger().value_or(0);
     db::inWriteTransaction(m_connection, [&] {

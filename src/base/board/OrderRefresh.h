@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,8 +56,14 @@ struct RefreshResult {
     db::FailureKind errorKind = db::FailureKind::Refused; // what kind of failure error is
 };
 
-// Reads the page of orders and, when asked, the new-order count. Commits whatever transaction
-// is open before its first query, so that it sees everything committed so far.
+// The rows of statements::waitingLines split by sale (the key column line_sal_seq), each sale's
+// rows as statements::orderLines returns them, without the key.
+QHash<QString, db::ResultSet> linesBySale(const db::ResultSet& waitingLines);
+
+// Reads the page of orders and, when asked, the new-order count. The waiting boards ask in at
+// most three statements: the list, the lines of all its sales, the count. The completed view,
+// which is read when entered or paged, checks and reads each sale of its page on its own. Commits
+// whatever transaction is open before its first query, so that it sees everything committed so far.
 RefreshResult readOrders(db::Connection& connection, const RefreshRequest& request);
 
 // Whether a refresh's new-order count calls for the alert: never on the first count

@@ -91,23 +91,20 @@ QString onBusinessDate(QStringView businessDate) {
     return u" where a.sal_ymd = " + quoted(businessDate) + u" ";
 }
 
-// The kiosk's table tags have no key by sale: finding one sale's tags reads the day's tags. The
-// waiting lists therefore take the name after the list is cut to its page (p), from one read of
-// the day's tags grouped by sale (t), to which every sale of the page adds a row without a name:
-// each row of the page finds exactly one row of t, with the greatest name of its tags or none.
-// The page is read twice (once in t), which costs a few key lookups; the tags are read once,
-// not once for each row of the page.
-QString withTagNames(BoardMode mode, QStringView businessDate, const QString& page) {
+// A table tag's name is taken after the list is cut to its page (p): one lookup of the sale's
+// tags for each row of the page, the greatest name of its tags or none. The POS has no key on
+// the tags by sale: with the recommended index by day and sale (posindex) each lookup reads the
+// sale's own tags; without it, it reads the day's tags, six times a page.
+QString withTagNames(BoardMode mode, const QString& page) {
     const bool prepaid = mode == BoardMode::Prepaid;
     const QStringView columns = prepaid ? u" p.sal_ymd, p.sal_seq, p.upd_dt, p.bill_no, "
                                         : u" p.sal_ymd, p.sal_seq, p.tbl_no, p.upd_dt, p.upd_dt1, ";
     const QStringView order =
         prepaid ? u" order by p.upd_dt, p.sal_seq " : u" order by p.upd_dt1, p.sal_seq ";
-    return u" select " + columns + u" t.tbl_nm from (" + page +
-           u") p join (select u.sal_seq, max(u.tbl_nm) tbl_nm from ( "
-           u" select f.sal_seq, f.tbl_nm from os_table_tag f where f.sal_ymd = " +
-           quoted(businessDate) + u" union all select q.sal_seq, cast(null as varchar(40)) from (" +
-           page + u") q ) u group by u.sal_seq) t on t.sal_seq = p.sal_seq " + order;
+    return u" select " + columns +
+           u" (select max(f.tbl_nm) from os_table_tag f where f.sal_ymd = p.sal_ymd "
+           u"and f.sal_seq = p.sal_seq) tbl_nm from (" +
+           page + u") p " + order;
 }
 
 // The day's finished sales, latest completion first. No key orders the kitchen history by its
@@ -169,7 +166,7 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
         return completedList(businessDate, station, useTableTag, window);
     case BoardMode::Postpaid:
         if (useTableTag)
-            return withTagNames(mode, businessDate,
+            return withTagNames(mode,
                                 orderList(mode, businessDate, station, false, firstRow, lastRow));
         return postpaidListHead + tableNamePiece(mode, false) +
                u" from os_order_h a, ti_master b " + onBusinessDate(businessDate) +
@@ -178,7 +175,7 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
                u" order by upd_dt1, a.sal_seq " + window;
     case BoardMode::Prepaid:
         if (useTableTag)
-            return withTagNames(mode, businessDate,
+            return withTagNames(mode,
                                 orderList(mode, businessDate, station, false, firstRow, lastRow));
         return prepaidListHead + tableNamePiece(mode, false) + paidSales(businessDate) +
                stationSaleFilter(station) + paidOrderGrouping + u" order by upd_dt, a.sal_seq " +
@@ -221,6 +218,26 @@ QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStr
                u" Order By SEQ_NO ";
     }
     return {};
+}
+
+QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
+                     const QStringList& salSeqs) {
+    if (mode == BoardMode::CompletedView || salSeqs.isEmpty())
+        return {};
+    QStringList keys;
+    for (const QString& salSeq : salSeqs)
+        keys.append(quoted(salSeq));
+    const QString sales = u" in (" + keys.join(u", ") + u") ";
+    // The heads begin with " select" (seven characters); the sale's key goes first.
+    if (mode == BoardMode::Postpaid)
+        return u" select lst.sal_seq line_sal_seq," + postpaidLinesHead.mid(7) + quoted(salYmd) +
+               u" and lst.sal_seq" + sales + lstLineFilter(station) + u" and order_no > 0 " +
+               u" order by lst.sal_seq, bill_no, upd_dt1, order_no ";
+    return u" Select a.sal_seq line_sal_seq," + prepaidLinesHead.mid(7) + quoted(salYmd) +
+           u" And a.Sal_Seq" + sales + u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
+           aLineFilter(station) +
+           u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
+           u" Order By a.sal_seq, SEQ_NO ";
 }
 
 QString newOrderCount(QStringView businessDate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The statements of the board's refresh, joined from their fixed pieces. Pure functions: the
@@ -12,7 +13,8 @@
 // of the day in the state asked for and find the station's lines of each sale through the line
 // table's key; the completed list reads the day's kitchen history once, grouped by sale, and
 // tests sales only until its page is full; a table tag's name is read for the rows of the page
-// only. The check and line statements read one sale through its key.
+// only. The waiting boards read the lines of all the sales of a page in one statement through
+// the line table's key; the completed view's check and line statements read one sale each.
 // tests/board/StatementEquivalenceTest.cpp runs each list beside the board's original text on
 // seeded days and compares the rows.
 namespace board {
@@ -38,6 +40,14 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
 QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
 // The lines of one sale as its panel shows them.
 QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
+// The lines of several sales of the day in one statement, for the waiting boards (prepaid and
+// postpaid): for each sale the rows of orderLines in their order, with the sale's key in front
+// (column line_sal_seq), the sales one after the other. A prepaid sale without rows is one that
+// orderCheck skips; on the postpaid board every listed sale has lines for the station, since
+// the list keeps only those. Empty for the completed view and for no sales.
+QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
+                     const QStringList& salSeqs);
+inline constexpr QStringView lineSaleColumn = u"line_sal_seq";
 // The number of paid sales waiting for the kitchen, all stations (column cnt).
 QString newOrderCount(QStringView businessDate);
 

@@ -18,6 +18,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/StationName.h"
 #include "platform/Widgets.h"
+#include "posindex/StartupCheck.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -240,6 +241,8 @@ bool TfmOrderMain::FormCreate() {
 
     app::LoadSkinImages(m_seams.programFolder, m_skinImages, m_messages);
     ShowSkinImages();
+    // The indexes the board's statements are fast with: read-only, one log line when missing.
+    posindex::checkAtStart(ZConnection);
     OpenPagerPort();
     PrepareSoundFolder();
     return true;

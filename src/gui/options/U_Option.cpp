@@ -11,6 +11,7 @@
 #include "platform/MessageSink.h"
 #include "platform/U_IniInfo.h"
 #include "platform/Widgets.h"
+#include "posindex/StartupCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,9 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
     OptionRows = initialRows();
     buildRows();
     buildSettingsButton();
+    // For the installer: what the board's start-up check found of the recommended POS indexes.
+    place(new QLabel(posindex::optionsWindowLine(posindex::missingAtStart()), this), "LbIndexes",
+          {39, 715, 560, 30});
 }
 
 void TfmOption::buildRows() {

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# What a kitchen of many stations costs the POS server: N real boards (the program itself, on
+# Qt's offscreen platform) against the private server, on a business day of 100,000 lines while
+# the POS simulator places a sale every second; for each N with the primary keys alone and with
+# the recommended indexes (plenvo-pos-indexes apply).
+#
+#   bash scripts/stations-bench.sh [N ...]        (as root; default 1 5 20 50)
+#
+# Each board has a folder of its own (its Config.Ini, its single-instance lock in a temporary
+# folder of its own) and a station name of its own: it runs in a UTS namespace of its own
+# (unshare --uts) with the host name KDS-<n>. Before measuring, MON$ATTACHMENTS must show the N
+# boards with N distinct station names (the client sends the host name as MON$REMOTE_HOST).
+# Over the measured seconds it takes:
+#   - the server process's CPU time per second (/proc/<pid>/stat, utime + stime);
+#   - the page fetches of all the boards' attachments per second (MON$IO_STATS);
+#   - the round trips per board and tick: the data segments each board's connection sent to
+#     the server (ss -ti, data_segs_out: one for each request the client waits for, a statement
+#     executed, a fetch, a commit), and the transactions the boards started (MON$TRANSACTIONS
+#     is no counter; the database's next transaction number, less the simulator's share
+#     measured with no board running).
+# A tick is the board's refresh timer: a second after the end of the previous refresh.
+#
+# PLENVO_STATIONS_BUILD    build folder (default build; targets plenvo, plenvo-seed,
+#                          plenvo-pos-simulator, plenvo-pos-indexes)
+# PLENVO_STATIONS_DIR      the run's files (default <build>/stations)
+# PLENVO_STATIONS_SECONDS  measured seconds per run (default 60)
+# PLENVO_STATIONS_WARMUP   seconds between the last board's attachment and the measurement
+#                          (default 15)
+# PLENVO_STATIONS_LINES    lines of the business day (default 100000)
+# PLENVO_FB_ROOT / PLENVO_FB_PORT: the private server (scripts/fbserver.sh)
+#
+# Prints a Markdown table. Rewrites the day of the private database; leaves its indexes as the
+# schema script builds them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+counts=("$@")
+((${#counts[@]})) || counts=(1 5 20 50)
+build=${PLENVO_STATIONS_BUILD:-build}
+out=${PLENVO_STATIONS_DIR:-$build/stations}
+seconds=${PLENVO_STATIONS_SECONDS:-60}
+warmup=${PLENVO_STATIONS_WARMUP:-15}
+lines=${PLENVO_STATIONS_LINES:-100000}
+root=${PLENVO_FB_ROOT:-/var/tmp/plenvo-fb}
+[[ $(id -u) == 0 ]] || { echo "stations-bench: needs root (unshare --uts)" >&2; exit 2; }
+
+server=$(bash scripts/fbserver.sh start)
+server_pid=$(cat "$root/firebird.pid")
+password=$(sed -n 's/^PASSWORD=//p' scripts/fbserver.sh)
+sql() { isql-fb -q -user SYSDBA -password "$password" "$server:qpax_svr"; }
+# One value of a query: the last word isql prints.
+value() { echo "set heading off; $1;" | sql | awk 'NF {v = $NF} END {print v}'; }
+
+rm -rf "$out"
+mkdir -p "$out"
+"$build/tools/seed/plenvo-seed" --server "$server" --lines "$lines" \
+    --date "$(date +%Y%m%d)" >"$out/seed.log"
+
+simulator=""
+boards=()
+stop_boards() {
+    ((${#boards[@]})) || return 0
+    kill "${boards[@]}" 2>/dev/null || true
+    for pid in "${boards[@]}"; do
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    boards=()
+}
+stop_simulator() {
+    # The database client library ignores a polite end; the simulator holds nothing to save.
+    if [[ -n $simulator ]]; then
+        kill -9 "$simulator" 2>/dev/null || true
+        wait "$simulator" 2>/dev/null || true
+    fi
+    simulator=""
+}
+start_simulator() {
+    "$build/tools/pos-simulator/plenvo-pos-simulator" --server "$server" --every 1 --keep 15 \
+        >>"$out/pos-simulator.log" 2>&1 &
+    simulator=$!
+}
+schema_indexes="ix_os_order_h_state ix_os_order_prod ix_os_table_tag_open ix_kitchen_history_sale
+    ix_set_kitchen_history_sale"
+set_schema_indexes() {
+    { for index in $schema_indexes; do echo "alter index $index $1;"; done; echo "commit;"; } | sql
+}
+cleanup() {
+    stop_boards
+    stop_simulator
+    "$build/tools/pos-indexes/plenvo-pos-indexes" drop --server "$server" >/dev/null 2>&1 || true
+    set_schema_indexes active >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+# The indexes of a series, with every board and the simulator closed (kept statements hold
+# what they use): the primary keys alone, or the keys and the recommended indexes.
+use_indexes() {
+    stop_simulator
+    "$build/tools/pos-indexes/plenvo-pos-indexes" drop --server "$server" >>"$out/indexes.log"
+    if [[ $1 == advice ]]; then
+        set_schema_indexes active
+        "$build/tools/pos-indexes/plenvo-pos-indexes" apply --yes --server "$server" \
+            >>"$out/indexes.log"
+    else
+        set_schema_indexes inactive
+    fi
+    "$build/tools/pos-indexes/plenvo-pos-indexes" check --server "$server" >>"$out/indexes.log" ||
+        true
+    # Statistics for the day, as a database in service has them.
+    echo "set heading off; select 'set statistics index ' || trim(rdb\$index_name) || ';'
+          from rdb\$indices where coalesce(rdb\$system_flag, 0) = 0
+          and coalesce(rdb\$index_inactive, 0) = 0;" | sql | grep 'set statistics' |
+        { cat; echo "commit;"; } | sql
+    start_simulator
+}
+
+start_board() {
+    local n=$1 folder=$out/boards/$1
+    mkdir -p "$folder/tmp"
+    cp "$build/src/plenvo" "$build/src/ImageLoad.dll" "$folder/"
+    printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n[DISPLAY]\r\nSCALE=OFF\r\n' "$server" \
+        >"$folder/Config.Ini"
+    (cd "$folder" && TMPDIR=$PWD/tmp QT_QPA_PLATFORM=offscreen \
+        exec unshare --uts sh -c "hostname KDS-$n && exec ./plenvo") >"$folder/board.log" 2>&1 &
+    boards+=($!)
+}
+
+board_attachments() {
+    value "select count(*) from mon\$attachments where mon\$remote_process containing 'plenvo'
+           and mon\$remote_process not containing 'plenvo-'"
+}
+board_stations() {
+    value "select count(distinct mon\$remote_host) from mon\$attachments
+           where mon\$remote_process containing 'plenvo'
+           and mon\$remote_process not containing 'plenvo-'"
+}
+board_fetches() {
+    value "select coalesce(sum(s.mon\$page_fetches), 0) from mon\$attachments a
+           join mon\$io_stats s on s.mon\$stat_id = a.mon\$stat_id
+           where a.mon\$remote_process containing 'plenvo'
+           and a.mon\$remote_process not containing 'plenvo-'"
+}
+next_transaction() { value "select mon\$next_transaction from mon\$database"; }
+server_ticks() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }
+# Data segments sent to the server by the boards' connections so far.
+board_segments() {
+    ss -tinpH state established "( dport = :${server##*/} )" 2>/dev/null |
+        awk '/users:\(\("plenvo",/ {board = 1; next}
+             /users:/ {board = 0; next}
+             board {for (i = 1; i <= NF; i++) if ($i ~ /^data_segs_out:/) {
+                        split($i, f, ":"); sum += f[2] } board = 0 }
+             END {print sum + 0}'
+}
+
+hz=$(getconf CLK_TCK)
+results=$out/results.txt
+: >"$results"
+for series in keys advice; do
+    use_indexes "$series"
+    # The simulator's own transactions per second, with no board running.
+    sleep 5
+    tx0=$(next_transaction)
+    sleep 20
+    simulator_tx_per_s=$(echo "($(next_transaction) - $tx0) / 20" | bc -l)
+    for n in "${counts[@]}"; do
+        for i in $(seq "$n"); do start_board "$i"; sleep 0.2; done
+        for _ in $(seq 300); do
+            [[ $(board_attachments) == "$n" ]] && break
+            sleep 1
+        done
+        sleep "$warmup"
+        if ! kill -0 "$simulator" 2>/dev/null; then
+            echo "stations-bench: the POS simulator ended (log: $out/pos-simulator.log)" >&2
+            exit 1
+        fi
+        attachments=$(board_attachments)
+        stations=$(board_stations)
+        if [[ $attachments != "$n" || $stations != "$n" ]]; then
+            echo "stations-bench: $n boards started, $attachments attachments with" \
+                "$stations station names" >&2
+            exit 1
+        fi
+        cpu0=$(server_ticks) fetch0=$(board_fetches) seg0=$(board_segments)
+        tx0=$(next_transaction) t0=$(date +%s.%N)
+        sleep "$seconds"
+        cpu1=$(server_ticks) fetch1=$(board_fetches) seg1=$(board_segments)
+        tx1=$(next_transaction) t1=$(date +%s.%N)
+        # Fetches and segments are read a moment apart from the clock: the rates use the clock
+        # of the whole interval.
+        elapsed=$(echo "$t1 - $t0" | bc -l)
+        alive=0
+        for pid in "${boards[@]}"; do kill -0 "$pid" 2>/dev/null && alive=$((alive + 1)); done
+        printf '%s %s %s %s %s %s %s %s %s\n' "$series" "$n" "$alive" "$attachments/$stations" \
+            "$(echo "($cpu1 - $cpu0) / $hz / $elapsed * 100" | bc -l)" \
+            "$(echo "($fetch1 - $fetch0) / $elapsed" | bc -l)" \
+            "$(echo "($seg1 - $seg0) / $n / $elapsed" | bc -l)" \
+            "$(echo "(($tx1 - $tx0) / $elapsed - $simulator_tx_per_s) / $n" | bc -l)" \
+            "$simulator_tx_per_s" >>"$results"
+        stop_boards
+        sleep 3
+    done
+done
+
+echo
+echo "| Indexes | Boards (running at the end) | Attachments / station names | Server CPU (% of a core) | Page fetches/s (boards) | Round trips per board and second | Transactions per board and second |"
+echo "|---|---|---|---|---|---|---|"
+while read -r series n alive names cpu fetches segs tx _; do
+    printf '| %s | %s (%s) | %s | %.2f | %.0f | %.1f | %.2f |\n' \
+        "$([[ $series == keys ]] && echo "keys alone" || echo "recommended")" \
+        "$n" "$alive" "${names/\// / }" "$cpu" "$fetches" "$segs" "$tx"
+done <"$results"
+# The slope of the server's CPU over N, by least squares, for each series.
+for series in keys advice; do
+    awk -v s="$series" '$1 == s {n++; x += $2; y += $5; xx += $2 * $2; xy += $2 * $5}
+        END {if (n > 1) {slope = (n * xy - x * y) / (n * xx - x * x);
+             printf "%s: %.3f %% of a core per board, %.0f boards per core\n",
+                    s, slope, (slope > 0 ? 100 / slope : 0)}}' "$results"
+done

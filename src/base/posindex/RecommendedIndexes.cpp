@@ -1,0 +1,108 @@
+#include "posindex/RecommendedIndexes.h"
+
+namespace posindex {
+
+const QList<RecommendedIndex>& recommendedIndexes() {
+    static const QList<RecommendedIndex> all = {
+        {QStringLiteral("PLENVO_IX_ORDER_H_STATE"),
+         QStringLiteral("OS_ORDER_H"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("BUFF_SW"), QStringLiteral("PAY_SW")},
+         QStringLiteral("the waiting orders and the new-order count read the waiting headers")},
+        {QStringLiteral("PLENVO_IX_TABLE_TAG_OPEN"),
+         QStringLiteral("OS_TABLE_TAG"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("VACANCY")},
+         QStringLiteral("the table board reads the open tags")},
+        {QStringLiteral("PLENVO_IX_TABLE_TAG_SALE"),
+         QStringLiteral("OS_TABLE_TAG"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("SAL_SEQ")},
+         QStringLiteral("a sale's table tags are found by sale")},
+        {QStringLiteral("PLENVO_IX_KITCHEN_HIST_SALE"),
+         QStringLiteral("OS_ORDER_KITCHEN_HISTORY"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("SAL_SEQ")},
+         QStringLiteral("the completed view reads a sale's kitchen history by sale")},
+        {QStringLiteral("PLENVO_IX_ORDER_OPEN_LINES"),
+         QStringLiteral("OS_ORDER"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("BILL_NO")},
+         QStringLiteral("the order totals read the untouched lines of the day")},
+    };
+    return all;
+}
+
+QString existingIndexesQuery() {
+    return QStringLiteral(
+        "select i.rdb$index_name name, i.rdb$relation_name tbl, s.rdb$field_name col, "
+        "coalesce(i.rdb$index_inactive, 0) inactive, "
+        "case when i.rdb$expression_blr is null then 0 else 1 end expr, "
+        "coalesce(i.rdb$statistics, 0) stat "
+        "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+        "where coalesce(i.rdb$system_flag, 0) = 0 "
+        "order by i.rdb$index_name, s.rdb$field_position");
+}
+
+QList<ExistingIndex> foldIndexRows(const QList<ExistingIndexRow>& rows) {
+    QList<ExistingIndex> indexes;
+    for (const ExistingIndexRow& row : rows) {
+        if (indexes.isEmpty() || indexes.last().name != row.name) {
+            ExistingIndex index;
+            index.name = row.name;
+            index.table = row.table;
+            index.active = !row.inactive;
+            index.expression = row.expression;
+            index.selectivity = row.selectivity;
+            indexes.append(index);
+        }
+        if (!row.column.isEmpty())
+            indexes.last().columns.append(row.column);
+    }
+    return indexes;
+}
+
+std::optional<ExistingIndex> findServingIndex(const RecommendedIndex& wanted,
+                                              const QList<ExistingIndex>& existing) {
+    for (const ExistingIndex& index : existing) {
+        if (!index.active || index.expression ||
+            index.table.compare(wanted.table, Qt::CaseInsensitive) != 0 ||
+            index.columns.size() < wanted.columns.size())
+            continue;
+        bool leads = true;
+        for (qsizetype i = 0; i < wanted.columns.size() && leads; ++i)
+            leads = index.columns[i].compare(wanted.columns[i], Qt::CaseInsensitive) == 0;
+        if (leads)
+            return index;
+    }
+    return std::nullopt;
+}
+
+QString createStatement(const RecommendedIndex& index) {
+    return u"create index " + index.name + u" on " + index.table + u" (" +
+           index.columns.join(u", ") + u")";
+}
+
+bool isOurs(QStringView indexName) {
+    return indexName.startsWith(ourPrefix, Qt::CaseInsensitive) &&
+           indexName.size() > ourPrefix.size();
+}
+
+namespace {
+
+// A name as the system tables store it, as a delimited identifier: whatever it holds, it stays
+// one name.
+QString delimited(QStringView name) {
+    QString text = name.toString();
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+QString dropStatement(QStringView indexName) {
+    if (!isOurs(indexName))
+        return {};
+    return u"drop index " + delimited(indexName);
+}
+
+QString setStatisticsStatement(QStringView indexName) {
+    return u"set statistics index " + delimited(indexName);
+}
+
+} // namespace posindex

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "posindex/RecommendedIndexes.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+class Worker;
+} // namespace db
+
+// The board's look at the recommended indexes when it starts: read-only, reported in one line
+// of its log output and in the options window for the installer, never in a box for the cook.
+namespace posindex {
+
+struct StartupFinding {
+    QList<RecommendedIndex> missing;
+    std::optional<QString> error;
+};
+
+// The job: which recommended indexes nothing serves; a failure is returned, not thrown.
+StartupFinding findMissingAtStart(db::Connection& connection);
+// The warning line for the log, or empty when nothing is missing.
+QString warningLine(const StartupFinding& finding);
+// The options window's line: "권장 색인 없음: n", empty while no check has answered.
+QString optionsWindowLine(std::optional<qsizetype> missing);
+
+// Runs the check on the board's connection without waiting for it; its answer writes the
+// warning line (qWarning) and is kept for missingAtStart().
+void checkAtStart(db::Worker& worker);
+// The count that the start-up check found; none before its answer or when it failed.
+std::optional<qsizetype> missingAtStart();
+
+} // namespace posindex
