@@ -3,6 +3,7 @@
 #include "db/Transaction.h"
 #include "db/Worker.h"
 #include "platform/U_IniInfo.h"
+#include "pos/PosGateway.h"
 #include "tables/TableBoardData.h"
 #include "tables/TableStatements.h"
 #include "tables/TableTexts.h"
@@ -81,7 +82,7 @@ protected:
         for (int n = 1; n <= 3; ++n)
             db::executeWrite(pos, u"insert into ti_table_kiosk (tbl_nm) values ('T%1')"_s.arg(n));
         board = std::make_unique<TfmTableInfo>(TableBoardSeams{
-            .connection = &worker,
+            .gateway = &gateway,
             .stationName = station,
             .businessDate = QString::fromLatin1(day),
             .messages = &messages,
@@ -91,7 +92,12 @@ protected:
                                 const QString& mode) { calls.append(number + u' ' + mode); }});
         board->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(board.get()));
+        settle();
         return *board;
+    }
+    // Every answer the board waits for has come.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !gateway.busy(); }, 10000));
     }
     void refresh() {
         board->Timer1Timer();
@@ -100,6 +106,7 @@ protected:
 
     db::Connection pos;
     db::Worker worker;
+    pos::PosGateway gateway{worker};
     QTemporaryDir folder;
     TIniInfo ini{folder.path()};
     RecordingMessageSink messages;
@@ -279,6 +286,7 @@ TEST_F(TableBoardTest, AfterAGapEachTileShowsItsOwnTable) {
     TfmTableInfo& b = openBoard();
     db::executeWrite(pos, u"delete from ti_table_kiosk where tbl_no = '0002'"_s);
     b.TableRead();
+    settle();
     refresh();
     ASSERT_EQ(b.tiles().size(), 2);
     EXPECT_EQ(b.tile(2)->labelHead()->caption(), u"T3"_s);
@@ -317,8 +325,9 @@ TEST_F(TableBoardTest, LongPressVacatesAShortOneDoesNothing) {
     // Held for the second and confirmed.
     b.TileMouseDown(t);
     b.Timer2Timer();
+    settle();
     EXPECT_EQ(vacancy(u"1"_s), u"Y"_s);
-    EXPECT_TRUE(b.timer1()->isActive());
+    EXPECT_TRUE(b.timer1()->isActive() || b.refreshPending());
     EXPECT_TRUE(b.timer3()->isActive());
     b.Timer3Timer();
     refresh();
@@ -339,6 +348,7 @@ TEST_F(TableBoardTest, AWaitingGuestIsCalledAndSeated) {
     EXPECT_EQ(calls, QStringList{u"77 1"_s});
     EXPECT_EQ(vacancy(u"77"_s), u"N"_s);
     b.WaitLabelDblClick(1);
+    settle();
     EXPECT_EQ(messages.texts().last(), u"대기자 [ 77 ]\r\n삭제 처리 하시겠습니까?"_s);
     EXPECT_EQ(vacancy(u"77"_s), u"Y"_s);
     refresh();
@@ -371,6 +381,8 @@ TEST_F(TableBoardTest, OrderDetailListsLinesBeforeTheirComponents) {
         dialog.hide();
     };
     b.ShowTableOrders(u"0002"_s);
+    EXPECT_EQ(b.dialogBusy(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000));
     EXPECT_EQ(shown, (QStringList{u"(S)세트A 2"_s, u"구성1 1"_s, u"구성2 1"_s}));
     EXPECT_EQ(b.dialogBusy(), 2);
     EXPECT_TRUE(messages.boxes.isEmpty());
