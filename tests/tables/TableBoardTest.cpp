@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -378,7 +379,19 @@ TEST_F(TableBoardTest, OrderDetailListsLinesBeforeTheirComponents) {
         auto* grid = dialog.findChild<QTableWidget*>(u"DBAdvGrid1"_s);
         for (int r = 0; r < grid->rowCount(); ++r)
             shown.append(grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text());
-        dialog.hide();
+        EXPECT_FALSE(dialog.findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+        // A double-click closes it wherever it lands in the list.
+        const std::pair<QWidget*, QPoint> places[] = {
+            {grid->viewport(), QPoint(50, 10)},                    // a line
+            {grid->viewport(), QPoint(50, 400)},                   // below the lines
+            {grid->horizontalHeader()->viewport(), QPoint(50, 10)} // the header
+        };
+        for (const auto& [target, at] : places) {
+            dialog.show();
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            EXPECT_FALSE(dialog.isVisible()) << at.y();
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
     };
     b.ShowTableOrders(u"0002"_s);
     EXPECT_EQ(b.dialogBusy(), 2);

@@ -201,6 +201,49 @@ TEST_F(TableSetupTest, RenamingKeepsTypedNamesAndFollowsTheRowsOwnTableAfterADel
               (QStringList{u"0001|T1|1|Y"_s, u"0003|  창가 1|1|N"_s, u"0004|O'Neil|1|N"_s}));
 }
 
+// A table whose guests hold open tags is deleted only when the cook confirms it, by its name and
+// the number of those tags; tags of another day or already closed do not count.
+TEST_F(TableSetupTest, DeletingATableInUseAsksFirst) {
+    const struct {
+        const char* name;
+        bool answer;
+        QStringList tables;
+    } cases[] = {
+        {"Cancel", false, {u"0001|T1|1|Y"_s, u"0002|창가|1|Y"_s}},
+        {"OK", true, {u"0001|T1|1|Y"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::emptyAllTables(pos);
+        messages.boxes.clear();
+        addTables({u"T1"_s, u"창가"_s});
+        const auto tag = [this](const char* waitNo, const char* date, const char* vacancy) {
+            db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, "
+                                  "reg_dt, vacancy) values ('%1', '%2', '000001', '0002', "
+                                  "'2026-03-01 12:00:00', '%3')"_s.arg(QLatin1StringView(date),
+                                                                       QLatin1StringView(waitNo),
+                                                                       QLatin1StringView(vacancy)));
+        };
+        tag("1", "20260301", "N");
+        tag("2", "20260301", "N");
+        tag("3", "20260301", "Y");
+        tag("4", "20260228", "N");
+        TfmTblChange change(seams());
+        settle();
+        change.DBAdvGrid1->setCurrentCell(1, TfmTblChange::ColNewName);
+        messages.answers = {c.answer};
+        change.btnDeleteClick();
+        EXPECT_FALSE(change.isEnabled());
+        settle();
+        EXPECT_TRUE(change.isEnabled());
+        ASSERT_GE(messages.boxes.size(), 1);
+        EXPECT_TRUE(messages.boxes[0].question);
+        EXPECT_EQ(messages.boxes[0].text, tables::texts::askDeleteOccupied(u"창가"_s, 2));
+        EXPECT_EQ(tableRows(), c.tables);
+        EXPECT_EQ(change.DBAdvGrid1->rowCount(), c.tables.size());
+    }
+}
+
 TEST_F(TableSetupTest, AFailedRenameRollsBackAndClosingStoresNothing) {
     addTables({u"T1"_s, u"T2"_s});
     const QStringList before = tableRows();
