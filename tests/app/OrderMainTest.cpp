@@ -119,6 +119,7 @@ TEST_F(OrderMainTest, AFailingDateQueryShowsTheErrorThenTheOpeningNotice) {
     installSkinLibrary();
     openStore("20240131");
     ASSERT_TRUE(board().FormCreate());
+    relay.setRefusing(true);
     relay.cut();
     board().show();
     settleGateway();

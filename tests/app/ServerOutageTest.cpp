@@ -146,11 +146,16 @@ TEST_F(ServerOutageTest, ASaveGivenUpInAStalledNetworkWritesNothingAndSaysSo) {
         auto* options = qobject_cast<TfmOption*>(&dialog);
         ASSERT_NE(options, nullptr);
         options->show();
+        ASSERT_TRUE(runUntil([options] { return options->rowsRead(); }));
         options->findChild<QCheckBox*>(u"ChkOptionBox101"_s)->click();
         options->findChild<QCheckBox*>(u"ChkOptionBox103"_s)->click();
         relay.setStalled(true);
         options->btnSave->click();
-        EXPECT_TRUE(options->isEnabled());
+        // The window waits for the answer, without a loop of its own; a second press is no
+        // second save.
+        EXPECT_FALSE(options->isEnabled());
+        options->btnSave->click();
+        ASSERT_TRUE(runUntil([options] { return options->isEnabled(); }));
         options->btnClose->click();
     };
     board().btnOptionClick();

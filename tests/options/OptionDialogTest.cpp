@@ -67,6 +67,8 @@ protected:
             auto* options = qobject_cast<TfmOption*>(&dialog);
             ASSERT_NE(options, nullptr);
             options->show();
+            // The rows fill in when the POS answers.
+            ASSERT_TRUE(runUntil([options] { return options->rowsRead(); }));
             work(*options);
             options->btnClose->click();
         };
@@ -74,6 +76,13 @@ protected:
         answerDialog = {};
         // The board reads its options again when their answer comes.
         settleGateway();
+    }
+
+    // Presses the save key; the window is usable again when the POS answered.
+    static void save(TfmOption& options) {
+        options.btnSave->click();
+        EXPECT_FALSE(options.isEnabled());
+        EXPECT_TRUE(runUntil([&] { return options.isEnabled(); }));
     }
 
     static QCheckBox* box(TfmOption& options, int idx) {
@@ -138,8 +147,7 @@ TEST_F(OptionDialogTest, SavingWritesTheTouchedRowsOnlyAndReloadsTheBoard) {
     withOptions([&](TfmOption& options) {
         box(options, 101)->click(); // off
         box(options, 100)->click(); // on
-        options.btnSave->click();
-        EXPECT_TRUE(options.isEnabled());
+        save(options);
     });
     EXPECT_EQ(messages.texts(), QStringList{u"옵션이 저장되었습니다."_s});
     EXPECT_EQ(rows(stored), (QStringList{u"100 0 "_s, u"104 3 19200 old"_s}));
@@ -154,7 +162,7 @@ TEST_F(OptionDialogTest, SavingWritesTheTouchedRowsOnlyAndReloadsTheBoard) {
     db::executeWrite(pos, u"update ss_option_kitchen set op_value_str = 'from elsewhere' "
                           "where op_idx = '104'"_s);
     messages.boxes.clear();
-    withOptions([](TfmOption& options) { options.btnSave->click(); });
+    withOptions([](TfmOption& options) { save(options); });
     EXPECT_EQ(messages.texts(), QStringList{u"옵션이 저장되었습니다."_s});
     EXPECT_EQ(rows(stored), (QStringList{u"100 0 "_s, u"104 3 from elsewhere old"_s}));
     EXPECT_EQ(board().kitchenOptions()[options::PrintOnFinish].StrValue, u"from elsewhere"_s);
@@ -171,12 +179,11 @@ TEST_F(OptionDialogTest, AFailedSaveKeepsTheFormerRowsAndTheWindowUsable) {
         box(options, 103)->click();
         relay.setRefusing(true);
         relay.cut();
-        options.btnSave->click();
-        EXPECT_TRUE(options.isEnabled());
+        save(options);
         // The touched rows stay marked: a second press tries again and fails again, instead of
         // reporting a save that never happened.
         EXPECT_TRUE(options.optionRows()[1].Changed);
-        options.btnSave->click();
+        save(options);
     });
     ASSERT_GE(messages.boxes.size(), 2);
     for (int i : {0, 1}) {
@@ -229,7 +236,7 @@ TEST_F(OptionDialogTest, ThePrinterWindowPresetsAndKeepsThePortTheRateAndTheHand
             if (auto* opts = qobject_cast<TfmOption*>(&dialog))
                 opts->btnClose->click();
         };
-        options.btnSave->click();
+        save(options);
     });
     QFile ini(folder.filePath(u"Option.ini"_s));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

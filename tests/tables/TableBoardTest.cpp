@@ -3,6 +3,7 @@
 #include "db/Transaction.h"
 #include "db/Worker.h"
 #include "platform/U_IniInfo.h"
+#include "pos/PosGateway.h"
 #include "tables/TableBoardData.h"
 #include "tables/TableStatements.h"
 #include "tables/TableTexts.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -81,7 +83,7 @@ protected:
         for (int n = 1; n <= 3; ++n)
             db::executeWrite(pos, u"insert into ti_table_kiosk (tbl_nm) values ('T%1')"_s.arg(n));
         board = std::make_unique<TfmTableInfo>(TableBoardSeams{
-            .connection = &worker,
+            .gateway = &gateway,
             .stationName = station,
             .businessDate = QString::fromLatin1(day),
             .messages = &messages,
@@ -91,7 +93,12 @@ protected:
                                 const QString& mode) { calls.append(number + u' ' + mode); }});
         board->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(board.get()));
+        settle();
         return *board;
+    }
+    // Every answer the board waits for has come.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !gateway.busy(); }, 10000));
     }
     void refresh() {
         board->Timer1Timer();
@@ -100,6 +107,7 @@ protected:
 
     db::Connection pos;
     db::Worker worker;
+    pos::PosGateway gateway{worker};
     QTemporaryDir folder;
     TIniInfo ini{folder.path()};
     RecordingMessageSink messages;
@@ -279,6 +287,7 @@ TEST_F(TableBoardTest, AfterAGapEachTileShowsItsOwnTable) {
     TfmTableInfo& b = openBoard();
     db::executeWrite(pos, u"delete from ti_table_kiosk where tbl_no = '0002'"_s);
     b.TableRead();
+    settle();
     refresh();
     ASSERT_EQ(b.tiles().size(), 2);
     EXPECT_EQ(b.tile(2)->labelHead()->caption(), u"T3"_s);
@@ -317,8 +326,9 @@ TEST_F(TableBoardTest, LongPressVacatesAShortOneDoesNothing) {
     // Held for the second and confirmed.
     b.TileMouseDown(t);
     b.Timer2Timer();
+    settle();
     EXPECT_EQ(vacancy(u"1"_s), u"Y"_s);
-    EXPECT_TRUE(b.timer1()->isActive());
+    EXPECT_TRUE(b.timer1()->isActive() || b.refreshPending());
     EXPECT_TRUE(b.timer3()->isActive());
     b.Timer3Timer();
     refresh();
@@ -339,6 +349,7 @@ TEST_F(TableBoardTest, AWaitingGuestIsCalledAndSeated) {
     EXPECT_EQ(calls, QStringList{u"77 1"_s});
     EXPECT_EQ(vacancy(u"77"_s), u"N"_s);
     b.WaitLabelDblClick(1);
+    settle();
     EXPECT_EQ(messages.texts().last(), u"대기자 [ 77 ]\r\n삭제 처리 하시겠습니까?"_s);
     EXPECT_EQ(vacancy(u"77"_s), u"Y"_s);
     refresh();
@@ -368,9 +379,23 @@ TEST_F(TableBoardTest, OrderDetailListsLinesBeforeTheirComponents) {
         auto* grid = dialog.findChild<QTableWidget*>(u"DBAdvGrid1"_s);
         for (int r = 0; r < grid->rowCount(); ++r)
             shown.append(grid->item(r, 1)->text() + u' ' + grid->item(r, 2)->text());
-        dialog.hide();
+        EXPECT_FALSE(dialog.findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+        // A double-click closes it wherever it lands in the list.
+        const std::pair<QWidget*, QPoint> places[] = {
+            {grid->viewport(), QPoint(50, 10)},                    // a line
+            {grid->viewport(), QPoint(50, 400)},                   // below the lines
+            {grid->horizontalHeader()->viewport(), QPoint(50, 10)} // the header
+        };
+        for (const auto& [target, at] : places) {
+            dialog.show();
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+            EXPECT_FALSE(dialog.isVisible()) << at.y();
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
     };
     b.ShowTableOrders(u"0002"_s);
+    EXPECT_EQ(b.dialogBusy(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000));
     EXPECT_EQ(shown, (QStringList{u"(S)세트A 2"_s, u"구성1 1"_s, u"구성2 1"_s}));
     EXPECT_EQ(b.dialogBusy(), 2);
     EXPECT_TRUE(messages.boxes.isEmpty());

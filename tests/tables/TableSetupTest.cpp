@@ -3,6 +3,7 @@
 #include "db/Worker.h"
 #include "platform/FlatButton.h"
 #include "platform/U_IniInfo.h"
+#include "pos/PosGateway.h"
 #include "tables/PanelVesk.h"
 #include "tables/TableTexts.h"
 #include "tables/U_TableInfo.h"
@@ -62,7 +63,12 @@ protected:
         return all;
     }
     TableDialogSeams seams() {
-        return {&worker, &messages, &ini, [this](QDialog& dialog) { modal(dialog); }};
+        return {&gateway, &messages, &ini, [this](QDialog& dialog) { modal(dialog); },
+                u"20260301"_s};
+    }
+    // Every answer the dialogs wait for has come.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !gateway.busy(); }, 10000));
     }
     // The count panel closed and the four keys usable again.
     static void expectPanelClosed(const TfmTableSetup& setup) {
@@ -77,6 +83,7 @@ protected:
 
     db::Connection pos;
     db::Worker worker;
+    pos::PosGateway gateway{worker};
     QTemporaryDir folder;
     TIniInfo ini{folder.path()};
     RecordingMessageSink messages;
@@ -104,6 +111,7 @@ TEST_F(TableSetupTest, CountOutsideOneTo156IsRefusedAnd156TablesAreNumbered) {
         EXPECT_EQ(setup.edTableSet->value(), 3); // the board's count
         typeCount(setup, c.count);
         setup.btnTblSetAddClick();
+        settle();
         EXPECT_EQ(messages.texts(), QStringList{c.box}) << c.count.toStdString();
         expectPanelClosed(setup);
         EXPECT_EQ(tableRows(), before);
@@ -113,6 +121,8 @@ TEST_F(TableSetupTest, CountOutsideOneTo156IsRefusedAnd156TablesAreNumbered) {
     setup.btnTableSetClick();
     setup.edTableSet->setValue(156);
     setup.btnTblSetAddClick();
+    EXPECT_FALSE(setup.isEnabled()); // until the POS answers
+    settle();
     EXPECT_EQ(messages.texts(), QStringList{tables::texts::tablesSaved.toString()});
     expectPanelClosed(setup);
     const QStringList rows = tableRows();
@@ -133,6 +143,7 @@ TEST_F(TableSetupTest, AFailedSetupKeepsTheOldListAndClosesThePanel) {
         setup.btnTableSetClick();
         setup.edTableSet->setValue(10);
         setup.btnTblSetAddClick();
+        settle();
     }
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
@@ -146,8 +157,10 @@ TEST_F(TableSetupTest, RenamingKeepsTypedNamesAndFollowsTheRowsOwnTableAfterADel
     addTables({u"T1"_s, u"T2"_s, u"T3"_s, u"T4"_s});
     {
         TfmTblChange change(seams());
+        settle();
         change.DBAdvGrid1->setCurrentCell(1, TfmTblChange::ColNewName);
-        change.btnDeleteClick(); // no question
+        change.btnDeleteClick(); // no open tags: no question
+        settle();
         EXPECT_EQ(messages.texts(), QStringList{tables::texts::tableDeleted.toString()});
         EXPECT_EQ(change.DBAdvGrid1->rowCount(), 3);
     }
@@ -156,6 +169,7 @@ TEST_F(TableSetupTest, RenamingKeepsTypedNamesAndFollowsTheRowsOwnTableAfterADel
     // Typed row after row: confirming a name moves on to the next row.
     messages.boxes.clear();
     TfmTblChange change(seams());
+    settle();
     change.show();
     change.activateWindow(); // no window manager does it on an X display
     ASSERT_TRUE(QTest::qWaitForWindowActive(&change));
@@ -180,19 +194,65 @@ TEST_F(TableSetupTest, RenamingKeepsTypedNamesAndFollowsTheRowsOwnTableAfterADel
     EXPECT_EQ(grid->item(2, TfmTblChange::ColNewName)->text(), u"O'Neil"_s);
     shoot(change, u"table-names.png"_s);
     change.btnSaveClick();
+    settle();
     EXPECT_EQ(messages.texts(), QStringList{tables::texts::tablesRenamed.toString()});
     EXPECT_EQ(change.result(), QDialog::Accepted);
     EXPECT_EQ(tableRows(),
               (QStringList{u"0001|T1|1|Y"_s, u"0003|  창가 1|1|N"_s, u"0004|O'Neil|1|N"_s}));
 }
 
+// A table whose guests hold open tags is deleted only when the cook confirms it, by its name and
+// the number of those tags; tags of another day or already closed do not count.
+TEST_F(TableSetupTest, DeletingATableInUseAsksFirst) {
+    const struct {
+        const char* name;
+        bool answer;
+        QStringList tables;
+    } cases[] = {
+        {"Cancel", false, {u"0001|T1|1|Y"_s, u"0002|창가|1|Y"_s}},
+        {"OK", true, {u"0001|T1|1|Y"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdb::emptyAllTables(pos);
+        messages.boxes.clear();
+        addTables({u"T1"_s, u"창가"_s});
+        const auto tag = [this](const char* waitNo, const char* date, const char* vacancy) {
+            db::executeWrite(pos, u"insert into os_table_tag (sal_ymd, wait_no, sal_seq, tbl_no, "
+                                  "reg_dt, vacancy) values ('%1', '%2', '000001', '0002', "
+                                  "'2026-03-01 12:00:00', '%3')"_s.arg(QLatin1StringView(date),
+                                                                       QLatin1StringView(waitNo),
+                                                                       QLatin1StringView(vacancy)));
+        };
+        tag("1", "20260301", "N");
+        tag("2", "20260301", "N");
+        tag("3", "20260301", "Y");
+        tag("4", "20260228", "N");
+        TfmTblChange change(seams());
+        settle();
+        change.DBAdvGrid1->setCurrentCell(1, TfmTblChange::ColNewName);
+        messages.answers = {c.answer};
+        change.btnDeleteClick();
+        EXPECT_FALSE(change.isEnabled());
+        settle();
+        EXPECT_TRUE(change.isEnabled());
+        ASSERT_GE(messages.boxes.size(), 1);
+        EXPECT_TRUE(messages.boxes[0].question);
+        EXPECT_EQ(messages.boxes[0].text, tables::texts::askDeleteOccupied(u"창가"_s, 2));
+        EXPECT_EQ(tableRows(), c.tables);
+        EXPECT_EQ(change.DBAdvGrid1->rowCount(), c.tables.size());
+    }
+}
+
 TEST_F(TableSetupTest, AFailedRenameRollsBackAndClosingStoresNothing) {
     addTables({u"T1"_s, u"T2"_s});
     const QStringList before = tableRows();
     TfmTblChange change(seams());
+    settle();
     change.DBAdvGrid1->item(0, TfmTblChange::ColNewName)->setText(u"바"_s);
     change.DBAdvGrid1->item(1, TfmTblChange::ColNewName)->setText(QString(41, u'x')); // too long
     change.btnSaveClick();
+    settle();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].icon, platform::MessageIcon::Error);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(tables::texts::tableNameListFailed));
@@ -207,7 +267,7 @@ TEST_F(TableSetupTest, AFailedRenameRollsBackAndClosingStoresNothing) {
 
 TEST_F(TableSetupTest, TheBoardOpensTheDialogsAndRebuildsItsTiles) {
     addTables({u"A"_s, u"B"_s, u"C"_s});
-    TfmTableInfo board(TableBoardSeams{.connection = &worker,
+    TfmTableInfo board(TableBoardSeams{.gateway = &gateway,
                                        .stationName = u"KITCHEN-1"_s,
                                        .businessDate = u"20260301"_s,
                                        .messages = &messages,
@@ -215,6 +275,7 @@ TEST_F(TableSetupTest, TheBoardOpensTheDialogsAndRebuildsItsTiles) {
                                        .runModal = [this](QDialog& d) { modal(d); }});
     board.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+    settle();
     ASSERT_EQ(board.tiles().size(), 3);
 
     // The setup starts at the board's count; five tables and a band changed inside it.
@@ -227,6 +288,7 @@ TEST_F(TableSetupTest, TheBoardOpensTheDialogsAndRebuildsItsTiles) {
         shoot(setup, u"table-setup-count.png"_s);
         setup.edTableSet->setValue(5);
         setup.btnTblSetAddClick();
+        settle();
         shoot(setup, u"table-setup.png"_s);
         modal = [](QDialog& times) {
             auto& set = dynamic_cast<TfmTableTimeSet&>(times);
@@ -237,11 +299,12 @@ TEST_F(TableSetupTest, TheBoardOpensTheDialogsAndRebuildsItsTiles) {
         setup.btnCloseClick();
     };
     board.findChild<QPushButton*>(u"btnTblSetting"_s)->click();
+    settle();
     EXPECT_EQ(initial, 3);
     ASSERT_EQ(board.tiles().size(), 5);
     EXPECT_EQ(board.tile(5)->labelHead()->caption(), u"005"_s);
     EXPECT_EQ(board.findChild<QLabel*>(u"edTime01"_s)->text(), u"25"_s);
-    EXPECT_TRUE(board.timer1()->isActive());
+    EXPECT_TRUE(board.timer1()->isActive() || board.refreshPending());
 
     // Closed without a save: the tiles stay; saved: built anew with the new name.
     const tables::TPanelVesk* first = board.tile(1);
@@ -249,15 +312,19 @@ TEST_F(TableSetupTest, TheBoardOpensTheDialogsAndRebuildsItsTiles) {
     ASSERT_EQ(board.popupMenu()->actions().size(), 1);
     EXPECT_EQ(board.popupMenu()->actions()[0]->text(), u"테이블 명칭 변경"_s);
     board.popupMenu()->actions()[0]->trigger();
+    settle();
     EXPECT_EQ(board.tile(1), first);
-    modal = [](QDialog& dialog) {
+    modal = [this](QDialog& dialog) {
         auto& change = dynamic_cast<TfmTblChange&>(dialog);
+        settle();
         change.DBAdvGrid1->item(0, TfmTblChange::ColNewName)->setText(u"창가"_s);
         change.btnSaveClick();
+        settle();
     };
     board.TableNameClick();
+    settle();
     EXPECT_EQ(board.tile(1)->labelHead()->caption(), u"창가"_s);
-    EXPECT_TRUE(board.timer1()->isActive());
+    EXPECT_TRUE(board.timer1()->isActive() || board.refreshPending());
     EXPECT_EQ(messages.texts(), (QStringList{tables::texts::tablesSaved.toString(),
                                              tables::texts::bandsApplied.toString(),
                                              tables::texts::tablesRenamed.toString()}));

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 // The tile as the board drives it: writes that change nothing repaint nothing, presses on its
 // parts reach the tile, the picture and the painting.
 namespace {
@@ -112,6 +114,113 @@ TEST(TileControl, PaintsOutlineFlatBodyAndALiteralAmpersand) {
     const QFontMetrics metrics(tile.labelHead()->font());
     EXPECT_EQ(metrics.horizontalAdvance(u"A&B"_s),
               metrics.boundingRect(QRect(0, 0, 500, 50), Qt::AlignLeft, u"A&B"_s).width());
+}
+
+// A label with text drawn without smoothing, so that its pixels are exactly its colours.
+void plainText(TLabelGradientVesk& label) {
+    QFont font = label.font();
+    font.setPixelSize(16);
+    font.setStyleStrategy(QFont::NoAntialias);
+    label.setLabelFont(font);
+    label.setCaption(u"AB"_s);
+}
+
+// Where a label's text lands: the bounds of the pixels in the given colour.
+QRect ink(TLabelGradientVesk& label, const QColor& colour) {
+    const QImage image = label.grab().toImage();
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour.rgb())
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The label's vertical placement of single-line text, the indent of turned text and the grey
+// text of a disabled label.
+TEST(TileControl, LabelPlacesItsTextByVAlignmentIndentAndEnabledState) {
+    const QColor ink0 = toQColor(clBlack);
+    const struct {
+        const char* name;
+        std::function<void(TLabelGradientVesk&)> set;
+        std::function<bool(const QRect&)> expect;
+    } cases[] = {
+        {"top", [](auto&) {}, [](const QRect& r) { return r.top() < 10; }},
+        {"bottom, single line", [](auto& l) { l.setVAlignment(VAlignment::Bottom); },
+         [](const QRect& r) { return r.bottom() > 85; }},
+        {"centre, single line", [](auto& l) { l.setVAlignment(VAlignment::Center); },
+         [](const QRect& r) { return r.top() > 30 && r.bottom() < 70; }},
+        {"bottom, word wrap: no effect",
+         [](auto& l) {
+             l.setWordWrap(true);
+             l.setVAlignment(VAlignment::Bottom);
+         },
+         [](const QRect& r) { return r.top() < 10; }},
+        {"turned, left-aligned, indent 30",
+         [](auto& l) {
+             l.setOrientation(Orientation::Vertical);
+             l.setIndent(30);
+         },
+         [](const QRect& r) { return r.bottom() <= 70 && r.bottom() > 50; }},
+        {"turned, right-aligned, indent 30",
+         [](auto& l) {
+             l.setOrientation(Orientation::Vertical);
+             l.setAlignment(Qt::AlignRight);
+             l.setIndent(30);
+         },
+         [](const QRect& r) { return r.top() >= 29 && r.top() < 40; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelGradientVesk label;
+        label.resize(100, 100);
+        plainText(label);
+        label.setFontColor(clBlack);
+        c.set(label);
+        const QRect bounds = ink(label, ink0);
+        ASSERT_FALSE(bounds.isEmpty());
+        EXPECT_TRUE(c.expect(bounds)) << bounds.top() << ' ' << bounds.bottom();
+    }
+
+    // Disabled: the highlight one pixel down and right of the shadow.
+    TLabelGradientVesk label;
+    label.resize(100, 40);
+    plainText(label);
+    label.setColor(0x00FF00); // neither the highlight nor the shadow
+    label.setColorTo(0x00FF00);
+    label.setEnabled(false);
+    const QRect shadow = ink(label, label.palette().color(QPalette::Active, QPalette::Dark));
+    const QRect light = ink(label, label.palette().color(QPalette::Active, QPalette::Light));
+    ASSERT_FALSE(shadow.isEmpty());
+    ASSERT_FALSE(light.isEmpty());
+    EXPECT_EQ(light.bottomRight(), shadow.bottomRight() + QPoint(1, 1));
+    EXPECT_TRUE(ink(label, ink0).isEmpty());
+}
+
+TEST(TileControl, HeadAndFootBoundsAreWrittenOnlyWhenTheyChange) {
+    TPanelVesk tile;
+    tile.resize(150, 100);
+    tile.setLabelHeadAlign(LabelAlign::None);
+    tile.setLabelDownAlign(LabelAlign::None);
+    tile.setLabelHeadLeft(7);
+    tile.setLabelHeadTop(9);
+    tile.setLabelHeadWidth(60);
+    tile.setLabelDownLeft(3);
+    tile.setLabelDownTop(50);
+    tile.setLabelDownWidth(90);
+    EXPECT_EQ(tile.labelHead()->geometry().topLeft(), QPoint(7, 9));
+    EXPECT_EQ(tile.labelHead()->width(), 60);
+    EXPECT_EQ(tile.labelDown()->geometry().topLeft(), QPoint(3, 50));
+    EXPECT_EQ(tile.labelDown()->width(), 90);
+    PaintCounter counter;
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    QApplication::processEvents();
+    tile.labelHead()->installEventFilter(&counter);
+    tile.setLabelHeadWidth(60);
+    tile.setLabelHeadTop(9);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "db/DbError.h"
 #include "db/Worker.h"
 #include "options/OptionReader.h"
+#include "tables/TableSetupData.h"
+#include "tables/TableStatements.h"
 
 #include <QPointer>
 
@@ -125,6 +127,91 @@ void PosGateway::completeOrder(const orders::Completion& completion, Reply<Compl
                              .historyError = std::move(result.historyError)};
         },
         std::move(reply));
+}
+
+// ---- The table board, its dialogs and the options window
+
+void PosGateway::readTableList(Reply<QList<tables::TableRow>> reply) {
+    run<tables::TableListRead, QList<tables::TableRow>>(
+        [](db::Connection& connection) { return tables::readTableList(connection); },
+        [](tables::TableListRead read) { return std::move(read.tables); }, std::move(reply));
+}
+
+void PosGateway::readTableBoard(const tables::TableRefreshRequest& request,
+                                Reply<tables::TableBoardRead> reply) {
+    run<tables::TableBoardRead, tables::TableBoardRead>(
+        [request](db::Connection& connection) {
+            return tables::readTableBoard(connection, request);
+        },
+        [](tables::TableBoardRead read) { return read; }, std::move(reply));
+}
+
+void PosGateway::readTableOrders(const QString& businessDate, const QString& tblNo,
+                                 const QString& station, Reply<db::ResultSet> reply) {
+    run<tables::TableOrdersRead, db::ResultSet>(
+        [businessDate, tblNo, station](db::Connection& connection) {
+            return tables::readTableOrders(connection, businessDate, tblNo, station);
+        },
+        [](tables::TableOrdersRead read) { return std::move(read.rows); }, std::move(reply));
+}
+
+void PosGateway::countOpenTags(const QString& businessDate, const QString& tblNo,
+                               Reply<qint64> reply) {
+    run<tables::OpenTagsRead, qint64>(
+        [businessDate, tblNo](db::Connection& connection) {
+            return tables::countOpenTags(connection, businessDate, tblNo);
+        },
+        [](const tables::OpenTagsRead& read) { return read.count; }, std::move(reply));
+}
+
+void PosGateway::vacateTable(const QString& businessDate, const QString& tblNo,
+                             Reply<Written> reply) {
+    run<tables::TableTagWrite, Written>(
+        [sql = tables::statements::vacateTable(businessDate, tblNo)](db::Connection& connection) {
+            return tables::writeTableTag(connection, sql);
+        },
+        [](const tables::TableTagWrite& write) { return Written{write.rowsChanged}; },
+        std::move(reply));
+}
+
+void PosGateway::seatWaiting(const QString& businessDate, const QString& waitNo,
+                             Reply<Written> reply) {
+    run<tables::TableTagWrite, Written>(
+        [sql = tables::statements::vacateWaiting(businessDate, waitNo)](
+            db::Connection& connection) { return tables::writeTableTag(connection, sql); },
+        [](const tables::TableTagWrite& write) { return Written{write.rowsChanged}; },
+        std::move(reply));
+}
+
+void PosGateway::recreateTables(int count, Reply<Written> reply) {
+    runTableList(tables::statements::recreateTables(count), std::move(reply));
+}
+
+void PosGateway::renameTables(const QList<tables::statements::TableRename>& rows,
+                              Reply<Written> reply) {
+    runTableList(tables::statements::renameTables(rows), std::move(reply));
+}
+
+void PosGateway::deleteTable(const QString& tblNo, Reply<Written> reply) {
+    runTableList({tables::statements::deleteTable(tblNo)}, std::move(reply));
+}
+
+void PosGateway::runTableList(const QStringList& statements, Reply<Written> reply) {
+    run<tables::TableListWrite, Written>(
+        [statements](db::Connection& connection) {
+            return tables::writeTableList(connection, statements);
+        },
+        [](const tables::TableListWrite& write) { return Written{write.rowsChanged}; },
+        std::move(reply));
+}
+
+void PosGateway::saveOptions(const QString& station, const options::OptionSavePlan& plan,
+                             Reply<std::monostate> reply) {
+    run<std::optional<QString>, std::monostate>(
+        [station, plan](db::Connection& connection) {
+            return options::writeOptionSave(connection, station, plan);
+        },
+        [](const std::optional<QString>&) { return std::monostate{}; }, std::move(reply));
 }
 
 } // namespace pos

@@ -6,8 +6,11 @@
 #include "db/ResultSet.h"
 #include "devices/FinishTickets.h"
 #include "options/KitchenOptions.h"
+#include "options/OptionSave.h"
 #include "orders/OrderActions.h"
 #include "pos/PosError.h"
+#include "tables/TableBoardData.h"
+#include "tables/TableSetupStatements.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +21,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace db {
 class Worker;
@@ -56,6 +60,27 @@ public:
     void markLines(const orders::ItemAction& action, Reply<Written> reply);
     void completeOrder(const orders::Completion& completion, Reply<Completed> reply);
 
+    // ---- The table board, its dialogs and the options window
+    // Reads: the store's tables in number order; one refresh of the tiles (minutes not yet
+    // counted); what a table's guests ordered for this station; a table's open tags of the day.
+    void readTableList(Reply<QList<tables::TableRow>> reply);
+    void readTableBoard(const tables::TableRefreshRequest& request,
+                        Reply<tables::TableBoardRead> reply);
+    void readTableOrders(const QString& businessDate, const QString& tblNo, const QString& station,
+                         Reply<db::ResultSet> reply);
+    void countOpenTags(const QString& businessDate, const QString& tblNo, Reply<qint64> reply);
+    // Writes, each in one transaction, answering the rows changed: closing a table's open tags,
+    // seating a waiting guest (0 rows: seated meanwhile), the table list anew, renames and a
+    // table's deletion.
+    void vacateTable(const QString& businessDate, const QString& tblNo, Reply<Written> reply);
+    void seatWaiting(const QString& businessDate, const QString& waitNo, Reply<Written> reply);
+    void recreateTables(int count, Reply<Written> reply);
+    void renameTables(const QList<tables::statements::TableRename>& rows, Reply<Written> reply);
+    void deleteTable(const QString& tblNo, Reply<Written> reply);
+    // The options window's save: the rows the cook touched.
+    void saveOptions(const QString& station, const options::OptionSavePlan& plan,
+                     Reply<std::monostate> reply);
+
     // Jobs handed over and not answered yet.
     [[nodiscard]] bool busy() const;
 
@@ -65,6 +90,9 @@ private:
     // connection tells; a job given up answers NoAnswer. value maps the result to the value.
     template <typename Result, typename Value, typename Job, typename ToValue>
     void run(Job job, ToValue value, Reply<Value> reply);
+
+    // The table list's writes: the statements in one transaction.
+    void runTableList(const QStringList& statements, Reply<Written> reply);
 
     db::Worker& m_worker;
 };

@@ -51,10 +51,30 @@ struct TableRefreshResult {
     QStringList waiting;
     std::optional<QString> error;
 };
+
+// One open tag of a table as read: its registration time as stored and its kitchen items.
+struct TagRead {
+    QString regDt;
+    QList<TableItem> items;
+};
+// What one refresh reads. The minutes are counted afterwards (composeBoard), against the
+// server's clock read in the same statement or a clock of the caller's.
+struct TableBoardRead {
+    // One per table number of the request, in the same order: the tags read, oldest first
+    // (empty: the table is vacant).
+    QList<QList<TagRead>> tables;
+    // The server's time when the tags were read.
+    QString serverNow;
+    QStringList waiting;
+    std::optional<QString> error;
+};
 // One refresh: the open tags, each occupied table's items tag by tag, the waiting guests.
 // Commits whatever transaction is open first, so that it sees what the kiosk wrote.
-[[nodiscard]] TableRefreshResult readTableBoard(db::Connection& connection,
-                                                const TableRefreshRequest& request);
+[[nodiscard]] TableBoardRead readTableBoard(db::Connection& connection,
+                                            const TableRefreshRequest& request);
+// The tiles' texts and minutes at the time now ("yyyy-MM-dd hh:mm:ss").
+[[nodiscard]] TableRefreshResult composeBoard(const TableBoardRead& read, int lineChars,
+                                              int lineLimit, QStringView now);
 
 struct TableTagWrite {
     std::optional<QString> error;
@@ -73,5 +93,13 @@ struct TableOrdersRead {
 [[nodiscard]] TableOrdersRead readTableOrders(db::Connection& connection,
                                               const QString& businessDate, const QString& tblNo,
                                               const QString& station);
+
+struct OpenTagsRead {
+    qint64 count = 0;
+    std::optional<QString> error;
+};
+// The table's open tags of the day: what deleting the table would leave without a table.
+[[nodiscard]] OpenTagsRead countOpenTags(db::Connection& connection, const QString& businessDate,
+                                         const QString& tblNo);
 
 } // namespace tables

@@ -6,16 +6,19 @@
 
 namespace tables {
 
-std::optional<QString> writeTableList(db::Connection& connection, const QStringList& statements) {
+TableListWrite writeTableList(db::Connection& connection, const QStringList& statements) {
+    TableListWrite write;
     try {
+        qint64 rows = 0;
         db::inWriteTransaction(connection, [&] {
             for (const QString& sql : statements)
-                connection.execute(sql);
+                rows += connection.execute(sql);
         });
+        write.rowsChanged = rows;
     } catch (const db::DbError& failure) {
-        return failure.message();
+        write.error = failure.message();
     }
-    return std::nullopt;
+    return write;
 }
 
 } // namespace tables

@@ -20,9 +20,13 @@ inline constexpr int maxTableCountInput = 500;
     return count >= 1 && count <= maxTableCount;
 }
 
+struct TableListWrite {
+    std::optional<QString> error;
+    qint64 rowsChanged = 0; // over all the statements
+};
 // Runs the statements in order in one transaction: all committed, or all rolled back and the
 // failure returned.
-[[nodiscard]] std::optional<QString> writeTableList(db::Connection& connection,
-                                                    const QStringList& statements);
+[[nodiscard]] TableListWrite writeTableList(db::Connection& connection,
+                                            const QStringList& statements);
 
 } // namespace tables

@@ -53,6 +53,12 @@ QString vacateWaiting(const QString& businessDate, const QString& waitNo) {
            QStringLiteral(" and ((tbl_no = '') or (tbl_no is null)) ");
 }
 
+QString openTags(const QString& businessDate, const QString& tblNo) {
+    return QStringLiteral(" Select Count(*) CNT From OS_Table_Tag  Where Sal_Ymd = ") +
+           quoted(businessDate) + QStringLiteral(" And Tbl_No = ") + quoted(tblNo) +
+           QStringLiteral(" And Vacancy = 'N' ");
+}
+
 QString tableOrders(const QString& businessDate, const QString& tblNo, const QString& station) {
     const QString filter = db::sql::stationFilter(u"OO.Prod_Cd", station);
     const QString tag = QStringLiteral("           AND OTT.TBL_NO = ") + quoted(tblNo) +

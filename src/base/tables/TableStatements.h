@@ -20,6 +20,8 @@ QString vacateTable(const QString& businessDate, const QString& tblNo);
 // Closes the open tag of a waiting number while the guest still waits (no table): a guest
 // seated since keeps the tag, and no row changes.
 QString vacateWaiting(const QString& businessDate, const QString& waitNo);
+// The number of the table's open tags of the day (CNT).
+QString openTags(const QString& businessDate, const QString& tblNo);
 // Every item of the table's open tags for this station, each line before its set components.
 QString tableOrders(const QString& businessDate, const QString& tblNo, const QString& station);
 

@@ -29,4 +29,15 @@ inline QString askSeatWaiting(const QString& number) {
     return QStringLiteral("대기자 [ ") + number + QStringLiteral(" ]\r\n삭제 처리 하시겠습니까?");
 }
 
+// The guest of a waiting number was seated at a table (or left) after the call.
+inline QString alreadySeated(const QString& number) {
+    return QStringLiteral("대기자 [ ") + number +
+           QStringLiteral(" ]\r\n이미 자리에 앉은 손님입니다.");
+}
+// Deleting a table whose guests still have open tags.
+inline QString askDeleteOccupied(const QString& name, qint64 openTags) {
+    return QStringLiteral("[ ") + name + QStringLiteral(" ] 테이블에 사용중인 태그가 ") +
+           QString::number(openTags) + QStringLiteral("건 있습니다.\r\n삭제 하시겠습니까?");
+}
+
 } // namespace tables::texts

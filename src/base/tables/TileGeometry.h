@@ -35,6 +35,8 @@ enum class GradientType { FullHorizontal, FullVertical, BottomLine, CenterLine, 
 enum class GradientDirection { LeftToRight, RightToLeft };
 enum class Orientation { Horizontal, Vertical };
 enum class TextLayout { Top, Center, Bottom };
+// The extra vertical placement of single-line text (VAlignment).
+enum class VAlignment { Top, Center, Bottom };
 
 struct GradientBand {
     Box box;

@@ -29,7 +29,7 @@ void TfmOrderMain::btnOptionClick() {
     // The board is refreshed after the window closes, also when it failed.
     try {
         TfmOption dialog(
-            OptionDialogSeams{.connection = &ZConnection,
+            OptionDialogSeams{.gateway = m_gateway,
                               .stationName = stationName(),
                               .messages = &m_messages,
                               .mainConfig = &MainConfig,

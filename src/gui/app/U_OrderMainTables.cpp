@@ -17,7 +17,7 @@ void TfmOrderMain::btnTableClick() {
 void TfmOrderMain::ShowTableBoard() {
     if (!m_tableBoard) {
         auto* board = new TfmTableInfo(
-            TableBoardSeams{.connection = &ZConnection,
+            TableBoardSeams{.gateway = m_gateway,
                             .stationName = stationName(),
                             .businessDate = businessDate(),
                             .messages = &m_messages,

@@ -1,7 +1,5 @@
 #include "options/U_Option.h"
 
-#include "db/Worker.h"
-#include "options/OptionReader.h"
 #include "options/OptionTexts.h"
 #include "options/PrinterHandshake.h"
 #include "options/U_PrintSetting.h"
@@ -11,11 +9,13 @@
 #include "platform/MessageSink.h"
 #include "platform/U_IniInfo.h"
 #include "platform/Widgets.h"
+#include "pos/PosGateway.h"
 #include "posindex/StartupCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -65,22 +65,31 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
 
     Loading = true;
     OptionRows = initialRows();
-    buildRows();
     buildSettingsButton();
     // For the installer: what the board's start-up check found of the recommended POS indexes.
     place(new QLabel(posindex::optionsWindowLine(posindex::missingAtStart()), this), "LbIndexes",
           {39, 715, 560, 30});
+    readRows();
 }
 
-void TfmOption::buildRows() {
-    const options::KitchenOptionsRead stored = db::orNoAnswer(
-        m_seams.connection->run([station = m_seams.stationName](db::Connection& connection) {
-            return options::readKitchenOptions(connection, station);
-        }));
-    if (stored.error) {
-        m_seams.messages->error(options::texts::loadFailed + stored.error->trimmed());
-        return;
-    }
+// The rows fill in when the answer comes; saving waits for them.
+void TfmOption::readRows() {
+    btnSave->setEnabled(false);
+    m_seams.gateway->readOptions(
+        m_seams.stationName,
+        [self = QPointer<TfmOption>(this)](pos::Answer<options::KitchenOptions> stored) {
+            if (!self)
+                return;
+            if (stored.error) {
+                self->m_seams.messages->error(options::texts::loadFailed +
+                                              stored.error->serverText.trimmed());
+                return;
+            }
+            self->buildRows(stored.value);
+        });
+}
+
+void TfmOption::buildRows(const options::KitchenOptions& stored) {
     for (int i = 0; i < rowCount; ++i) {
         TKitchenOp& row = OptionRows.at(std::size_t(i));
         auto* box = new QCheckBox(row.Caption, this);
@@ -91,6 +100,7 @@ void TfmOption::buildRows() {
         box->setStyleSheet(QStringLiteral("QCheckBox { background: #f8f8f8; color: #6e6e6e; }"
                                           "QCheckBox::indicator { width: 28px; height: 28px; }"));
         box->setGeometry(QRect(rowPosition(i, 39, 533, 85), QSize(412, 40)));
+        box->show();
         connect(box, &QCheckBox::clicked, this, [this, i] { OptionCheckClick(i); });
         m_checkBoxes.at(std::size_t(i)) = box;
 
@@ -103,19 +113,17 @@ void TfmOption::buildRows() {
             spin->setAlignment(Qt::AlignCenter);
             spin->setFont(designFont(14));
             spin->setGeometry(QRect(rowPosition(i, 431, 925, 80), QSize(65, 50)));
-            spin->hide();
             connect(spin, &QSpinBox::valueChanged, this,
                     [this, i](int value) { SpinEditChange(i, value); });
             m_spinEdits.at(std::size_t(i)) = spin;
         }
 
-        const options::TKitchenOpt& option = stored.options[row.Idx.toInt()];
+        const options::TKitchenOpt& option = stored[row.Idx.toInt()];
         if (option.Enabled) {
             box->setChecked(true);
             row.Checked = true;
             if (spin) {
                 spin->setValue(option.IntValue);
-                spin->show();
                 row.IntValue = spin->value();
             } else if (row.Kind == 2) {
                 row.IntValue = option.IntValue;
@@ -124,7 +132,14 @@ void TfmOption::buildRows() {
         } else if (spin) {
             spin->setValue(row.IntValue);
         }
+        if (spin)
+            spin->setVisible(box->isChecked());
     }
+    TempBtn4->setGeometry(431, m_checkBoxes.at(printRow)->y(), 63, 40);
+    TempBtn4->setVisible(m_checkBoxes.at(printRow)->isChecked());
+    TempBtn4->raise();
+    btnSave->setEnabled(true);
+    m_rowsRead = true;
 }
 
 void TfmOption::buildSettingsButton() {
@@ -191,27 +206,30 @@ void TfmOption::PrintSettingClick() {
 }
 
 // A failed save keeps the touched rows marked, so that pressing the key again tries again
-// instead of reporting a save that never happened.
+// instead of reporting a save that never happened. Given up without an answer, the save counts
+// as failed: its transaction was never committed by this program.
 void TfmOption::btnSaveClick() {
-    setEnabled(false);
-    const options::OptionSavePlan plan = options::planOptionSave(OptionRows);
-    // Given up without an answer, the save counts as failed: its transaction was never
-    // committed by this program, and the rows stay marked for another try.
-    const std::optional<QString> error = db::orNoAnswer(
-        m_seams.connection->run([plan, station = m_seams.stationName](db::Connection& connection) {
-            return options::writeOptionSave(connection, station, plan);
-        }));
-    if (error) {
-        m_seams.messages->error(options::texts::saveFailed + error->trimmed());
-        setEnabled(true);
+    if (!isEnabled())
         return;
-    }
-    for (TKitchenOp& row : OptionRows)
-        row.Changed = false;
-    m_seams.messages->information(options::texts::saved.toString());
-    if (m_seams.reloadOptions)
-        m_seams.reloadOptions();
-    setEnabled(true);
+    setEnabled(false);
+    m_seams.gateway->saveOptions(
+        m_seams.stationName, options::planOptionSave(OptionRows),
+        [self = QPointer<TfmOption>(this)](pos::Answer<std::monostate> answer) {
+            if (!self)
+                return;
+            if (answer.error) {
+                self->m_seams.messages->error(options::texts::saveFailed +
+                                              answer.error->serverText.trimmed());
+                self->setEnabled(true);
+                return;
+            }
+            for (TKitchenOp& row : self->OptionRows)
+                row.Changed = false;
+            self->m_seams.messages->information(options::texts::saved.toString());
+            if (self->m_seams.reloadOptions)
+                self->m_seams.reloadOptions();
+            self->setEnabled(true);
+        });
 }
 
 void TfmOption::btnCloseClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/KitchenOptions.h"
 #include "options/OptionSave.h"
 
 #include <QDialog>
@@ -14,19 +15,19 @@ class QPushButton;
 class QSpinBox;
 class TIniInfo;
 
-namespace db {
-class Worker;
+namespace pos {
+class PosGateway;
 }
 namespace platform {
 class FlatButton;
 class MessageSink;
 } // namespace platform
 
-// What the options window takes from the board: the connection, the station, where messages
+// What the options window takes from the board: the POS, the station, where messages
 // go, the INI component (the printer's handshake lives in Option.ini), how a modal dialog is run
 // and how the board reads its options again after a save.
 struct OptionDialogSeams {
-    db::Worker* connection = nullptr;
+    pos::PosGateway* gateway = nullptr;
     QString stationName{};
     platform::MessageSink* messages = nullptr;
     TIniInfo* mainConfig = nullptr;
@@ -35,7 +36,8 @@ struct OptionDialogSeams {
 };
 
 // The full-screen options window of this station: one check box per option, built anew from the
-// database at every opening; saving writes only the rows the cook touched.
+// database at every opening (the rows fill in when the POS answers); saving writes only the rows
+// the cook touched, with the window disabled until the answer.
 class TfmOption final : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
         return OptionRows;
     }
     [[nodiscard]] bool loading() const { return Loading; }
+    // The rows were read and shown.
+    [[nodiscard]] bool rowsRead() const { return m_rowsRead; }
 
     QLabel* Image1;
     platform::FlatButton* btnSave;
@@ -66,7 +70,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildRows();
+    void readRows();
+    void buildRows(const options::KitchenOptions& stored);
     void buildSettingsButton();
 
     OptionDialogSeams m_seams;
@@ -74,4 +79,5 @@ private:
     std::array<QCheckBox*, rowCount> m_checkBoxes{};
     std::array<QSpinBox*, rowCount> m_spinEdits{};
     bool Loading = true;
+    bool m_rowsRead = false;
 };

@@ -60,6 +60,9 @@ void TLabelGradientVesk::setWordWrap(bool on) {
 void TLabelGradientVesk::setIndent(int pixels) {
     change(m_indent, pixels);
 }
+void TLabelGradientVesk::setVAlignment(VAlignment alignment) {
+    change(m_vAlignment, alignment);
+}
 void TLabelGradientVesk::setLineWidth(int pixels) {
     change(m_lineWidth, pixels);
 }
@@ -94,6 +97,11 @@ void TLabelGradientVesk::paintEvent(QPaintEvent*) {
         textFlags |= Qt::AlignHCenter;
     else
         textFlags |= Qt::AlignLeft;
+    // As with the system's text drawing, the vertical flag places single-line text only.
+    if (!m_wordWrap && m_vAlignment == VAlignment::Center)
+        textFlags |= Qt::AlignVCenter;
+    else if (!m_wordWrap && m_vAlignment == VAlignment::Bottom)
+        textFlags |= Qt::AlignBottom;
     const QFontMetrics metrics(font());
     const int textWidth = metrics.boundingRect(client.toRect(), textFlags, m_caption).width();
 
@@ -138,8 +146,16 @@ void TLabelGradientVesk::paintEvent(QPaintEvent*) {
         else if (!(m_alignment & Qt::AlignHCenter))
             text.setLeft(text.left() + m_indent);
     }
-    painter.setPen(isEnabled() ? toQColor(m_fontColor)
-                               : palette().color(QPalette::Disabled, QPalette::WindowText));
+    // A disabled label writes its text twice: a highlight one pixel down and right, then the
+    // shadow over it, as the system draws grey text.
+    struct Pass {
+        QPoint shift;
+        QColor colour;
+    };
+    const QList<Pass> passes =
+        isEnabled() ? QList<Pass>{{{0, 0}, toQColor(m_fontColor)}}
+                    : QList<Pass>{{{1, 1}, palette().color(QPalette::Active, QPalette::Light)},
+                                  {{0, 0}, palette().color(QPalette::Active, QPalette::Dark)}};
     if (m_orientation == Orientation::Vertical) {
         const QRect measured = metrics.boundingRect(m_caption);
         int x = 0;
@@ -147,14 +163,20 @@ void TLabelGradientVesk::paintEvent(QPaintEvent*) {
             x = width() / 2 - measured.height() / 2;
         else if (m_layout == TextLayout::Bottom)
             x = width() - measured.height();
-        int y = height();
+        // The indent moves turned text up from the bottom (left-aligned) or down from the top.
+        int y = height() - m_indent;
         if (m_alignment & Qt::AlignRight)
-            y = measured.width();
+            y = m_indent + measured.width();
         else if (m_alignment & Qt::AlignHCenter)
             y = measured.width() / 2 + height() / 2;
-        painter.translate(x, y);
-        painter.rotate(-90);
-        painter.drawText(QPoint(0, metrics.ascent()), m_caption);
+        for (const Pass& pass : passes) {
+            painter.save();
+            painter.setPen(pass.colour);
+            painter.translate(x + pass.shift.x(), y + pass.shift.y());
+            painter.rotate(-90);
+            painter.drawText(QPoint(0, metrics.ascent()), m_caption);
+            painter.restore();
+        }
         return;
     }
     if (m_layout != TextLayout::Top) {
@@ -164,7 +186,10 @@ void TLabelGradientVesk::paintEvent(QPaintEvent*) {
     // No mnemonic flag: an ampersand is shown as it is. CR LF ends a line once.
     QString shown = m_caption;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    painter.drawText(text, textFlags, shown);
+    for (const Pass& pass : passes) {
+        painter.setPen(pass.colour);
+        painter.drawText(text.translated(pass.shift), textFlags, shown);
+    }
 }
 
 void TLabelGradientVesk::mousePressEvent(QMouseEvent* event) {
@@ -260,6 +285,27 @@ void TPanelVesk::setFontColour(TLabelGradientVesk& label, TColor colour) {
 void TPanelVesk::setAlignment(TLabelGradientVesk& label, Qt::Alignment alignment) {
     if (label.alignment() != alignment)
         label.setAlignment(alignment);
+}
+void TPanelVesk::setBound(TLabelGradientVesk& label, Bound bound, int value) {
+    QRect bounds = label.geometry();
+    switch (bound) {
+    case Bound::Width:
+        if (bounds.width() == value)
+            return;
+        bounds.setWidth(value);
+        break;
+    case Bound::Top:
+        if (bounds.top() == value)
+            return;
+        bounds.moveTop(value);
+        break;
+    case Bound::Left:
+        if (bounds.left() == value)
+            return;
+        bounds.moveLeft(value);
+        break;
+    }
+    label.setGeometry(bounds);
 }
 void TPanelVesk::setAlign(LabelAlign& field, LabelAlign align) {
     if (field == align)

@@ -53,6 +53,8 @@ public:
     void setIndent(int pixels);
     [[nodiscard]] int lineWidth() const { return m_lineWidth; }
     void setLineWidth(int pixels);
+    [[nodiscard]] VAlignment vAlignment() const { return m_vAlignment; }
+    void setVAlignment(VAlignment alignment);
     void setLabelFont(const QFont& font);
 
     // The gradient's colours after the direction.
@@ -92,6 +94,7 @@ private:
     bool m_wordWrap = false;
     int m_indent = 0;
     int m_lineWidth = 2;
+    VAlignment m_vAlignment = VAlignment::Top;
     bool m_pressed = false;
 };
 
@@ -132,6 +135,10 @@ public:
     void setLabelHeadTransparent(bool on);
     void setLabelHeadGradientType(GradientType type);
     void setLabelHeadGradientDirection(GradientDirection direction);
+    // The header's bounds; a docked header is placed again by its docking.
+    void setLabelHeadWidth(int width) { setBound(*LabelHead, Bound::Width, width); }
+    void setLabelHeadTop(int top) { setBound(*LabelHead, Bound::Top, top); }
+    void setLabelHeadLeft(int left) { setBound(*LabelHead, Bound::Left, left); }
 
     void setLabelDownStr(const QString& text) { setStr(*LabelDown, text); }
     void setLabelDownHeight(int height) { setHeight(LabelDown, height); }
@@ -145,6 +152,9 @@ public:
     void setLabelDownTransparent(bool on);
     void setLabelDownGradientType(GradientType type);
     void setLabelDownGradientDirection(GradientDirection direction);
+    void setLabelDownWidth(int width) { setBound(*LabelDown, Bound::Width, width); }
+    void setLabelDownTop(int top) { setBound(*LabelDown, Bound::Top, top); }
+    void setLabelDownLeft(int left) { setBound(*LabelDown, Bound::Left, left); }
 
     [[nodiscard]] bool imageBodyVisible() const { return m_imageVisible; }
     void setImageBodyVisible(bool on);
@@ -168,6 +178,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    enum class Bound { Width, Top, Left };
+    void setBound(TLabelGradientVesk& label, Bound bound, int value);
     void forward(TLabelGradientVesk& part);
     void setStr(TLabelGradientVesk& label, const QString& text);
     void setHeight(TLabelGradientVesk* label, int height);

@@ -1,6 +1,5 @@
 #include "tables/U_TableInfo.h"
 
-#include "db/Worker.h"
 #include "platform/Artwork.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
@@ -8,7 +7,6 @@
 #include "platform/MessageSink.h"
 #include "platform/U_IniInfo.h"
 #include "tables/TableGridConfig.h"
-#include "tables/TableStatements.h"
 #include "tables/TableTexts.h"
 #include "tables/TimeBandsConfig.h"
 #include "tables/U_TableOrderView.h"
@@ -53,22 +51,31 @@ QString swatchStyle(TColor back) {
 
 TfmTableInfo::TfmTableInfo(TableBoardSeams seams, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_seams(std::move(seams))
-    , Timer1(new QTimer(this))
-    , Timer2(new QTimer(this))
-    , Timer3(new QTimer(this)) {
+    , m_seams(std::move(seams)) {
     setObjectName(QStringLiteral("fmTableInfo"));
     setWindowTitle(QStringLiteral("테이블현황"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1024, 768);
-    for (QTimer* timer : {Timer1, Timer2, Timer3}) {
-        timer->setInterval(1000);
-        timer->setSingleShot(false);
-    }
-    connect(Timer1, &QTimer::timeout, this, &TfmTableInfo::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TfmTableInfo::Timer2Timer);
-    connect(Timer3, &QTimer::timeout, this, &TfmTableInfo::Timer3Timer);
+    m_controller = new TableBoardController(
+        tables::TableControllerSeams{.gateway = m_seams.gateway,
+                                     .messages = m_seams.messages,
+                                     .ini = m_seams.mainConfig,
+                                     .station = m_seams.stationName,
+                                     .businessDate = m_seams.businessDate,
+                                     .callPager =
+                                         [pager = m_seams.callPager](const QString& number) {
+                                             if (pager)
+                                                 pager(number, QStringLiteral("1"));
+                                         },
+                                     .clock = m_seams.clock},
+        this);
     buildControls();
+    connect(m_controller, &TableBoardController::timeShown, TimeLabel, &QLabel::setText);
+    connect(m_controller, &TableBoardController::bandsLoaded, this, &TfmTableInfo::showBands);
+    connect(m_controller, &TableBoardController::tablesBuilt, this, &TfmTableInfo::buildTiles);
+    connect(m_controller, &TableBoardController::boardShown, this, &TfmTableInfo::showBoard);
+    connect(m_controller, &TableBoardController::tableOrdersRead, this,
+            &TfmTableInfo::showTableOrders);
 }
 
 TfmTableInfo::~TfmTableInfo() = default;
@@ -195,15 +202,11 @@ void TfmTableInfo::FormShow() {
     edFocus->setFocus();
     const QString& date = m_seams.businessDate;
     EdDate->setText(date.mid(0, 4) + u'-' + date.mid(4, 2) + u'-' + date.mid(6, 2));
-    LoadTimeBands();
-    TableRead();
-    Timer1->start();
+    m_controller->start();
 }
 
 void TfmTableInfo::closeEvent(QCloseEvent* event) {
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
+    m_controller->stop();
     QWidget::closeEvent(event);
 }
 
@@ -211,18 +214,14 @@ void TfmTableInfo::btnCloseClick() {
     close();
 }
 
-void TfmTableInfo::LoadTimeBands() {
-    const TimeBandsRead read = tables::LoadTimeBands(*m_seams.mainConfig, programTimeBands());
-    programTimeBands() = read.bands;
-    m_bands = read.bands;
+void TfmTableInfo::showBands() {
+    const TimeBands& bands = m_controller->bands();
     for (std::size_t n = 0; n < 4; ++n) {
-        pnlTime[n]->setStyleSheet(swatchStyle(m_bands[n].backColor));
+        pnlTime[n]->setStyleSheet(swatchStyle(bands[n].backColor));
         edTimeCount[n]->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                          .arg(toQColor(m_bands[n].textColor).name()));
-        edTimeMinutes[n]->setText(QString::number(m_bands[n].minutes));
+                                          .arg(toQColor(bands[n].textColor).name()));
+        edTimeMinutes[n]->setText(QString::number(bands[n].minutes));
     }
-    if (read.error)
-        m_seams.messages->error(texts::bandsFailed + *read.error);
 }
 
 QList<TPanelVesk*> TfmTableInfo::tiles() const {
@@ -233,6 +232,11 @@ TPanelVesk* TfmTableInfo::tile(int position) const {
     return m_grid->findChild<TPanelVesk*>(tileName(position), Qt::FindDirectChildrenOnly);
 }
 
+int TfmTableInfo::position(const TPanelVesk* t) const {
+    const QString name = t->objectName();
+    return name.startsWith(u"TableAdd") ? name.mid(8).toInt() : 0;
+}
+
 void TfmTableInfo::ClearTiles() {
     const QList<TPanelVesk*> all = tiles();
     for (qsizetype i = all.size() - 1; i >= 0; --i)
@@ -240,47 +244,36 @@ void TfmTableInfo::ClearTiles() {
 }
 
 void TfmTableInfo::TableRead() {
+    m_controller->loadTimeBands();
+    m_controller->readTables();
+}
+
+// The tiles of the tables just read, in their build colours until the next refresh.
+void TfmTableInfo::buildTiles() {
     ClearTiles();
     m_grid->resize(gridWidthOnePage, gridHeight);
-    // A refresh still out belongs to the tiles just freed.
-    ++m_generation;
-    const TableListRead answer =
-        db::orNoAnswer(m_seams.connection->run([](db::Connection& c) { return readTableList(c); }));
-    if (answer.error) {
-        m_seams.messages->error(texts::tableReadFailed + answer.error->trimmed());
+    const QList<TableRow>& tables = m_controller->tables();
+    const TableGeometry& geometry = m_controller->geometry();
+    const int count = static_cast<int>(tables.size());
+    showCounts();
+    if (count == 0 || !geometry.tiles)
         return;
-    }
-    TableCount = static_cast<int>(answer.tables.size());
-    m_tableNumbers.clear();
-    for (const TableRow& row : answer.tables)
-        m_tableNumbers.append(row.tblNo);
-    lbMaxTable->setText(QString::number(TableCount));
-    if (TableCount == 0)
-        return;
-    const TableGrid grid = ReadTableGrid(*m_seams.mainConfig);
-    if (grid.error)
-        m_seams.messages->error(texts::gridFailed + *grid.error);
-    m_geometry = tableGeometry(grid.cols, grid.rows, TableCount);
-    if (!m_geometry.tiles)
-        return;
-    const int rowsNeeded = (TableCount + grid.cols - 1) / grid.cols;
-    m_grid->resize(
-        m_geometry.gridWidth,
-        std::max(gridHeight, rowsNeeded * (m_geometry.tile.height() + tileGap) + tileGap));
-    for (int m = 1; m <= TableCount; ++m) {
+    const int rowsNeeded = (count + geometry.cols - 1) / geometry.cols;
+    m_grid->resize(geometry.gridWidth,
+                   std::max(gridHeight, rowsNeeded * (geometry.tile.height() + tileGap) + tileGap));
+    for (int m = 1; m <= count; ++m) {
         auto* t = new TPanelVesk(m_grid);
         t->setObjectName(tileName(m));
-        t->setGeometry(QRect(m_geometry.position(m), m_geometry.tile));
+        t->setGeometry(QRect(geometry.position(m), geometry.tile));
         t->setImageBodyVisible(false);
         t->setPenColor(buildPenColour);
         t->setLabelHeadAlign(LabelAlign::Top);
-        t->setLabelHeadHeight(m_geometry.headHeight);
+        t->setLabelHeadHeight(geometry.headHeight);
         t->setLabelHeadColor(vacantHeadColour);
         t->setLabelHeadColorTo(vacantHeadColour);
-        QFont head = platform::pixelFont(QStringLiteral("나눔고딕"), 16, true);
-        t->setLabelHeadFont(head);
+        t->setLabelHeadFont(platform::pixelFont(QStringLiteral("나눔고딕"), 16, true));
         t->setLabelHeadFontColor(clWhite);
-        t->setLabelHeadStr(answer.tables[m - 1].tblNm);
+        t->setLabelHeadStr(tables[m - 1].tblNm);
         t->setLabelDownAlign(LabelAlign::Client);
         t->setLabelDownColor(vacantBodyColour);
         t->setLabelDownColorTo(vacantBodyColour);
@@ -297,65 +290,40 @@ void TfmTableInfo::TableRead() {
 }
 
 void TfmTableInfo::Timer1Timer() {
-    Timer1->stop();
-    TimeLabel->setText(
-        QStringLiteral("[ ") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-        QStringLiteral(" ]"));
-    TableInfo();
+    m_controller->tick();
 }
 
-// Hands the refresh to the database thread; its answer comes back here and starts Timer1 again.
-void TfmTableInfo::TableInfo() {
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    const quint64 generation = m_generation;
-    TableRefreshRequest request{m_seams.businessDate, m_seams.stationName, m_tableNumbers,
-                                m_geometry.lineChars, m_geometry.lineLimit};
-    QPointer<TfmTableInfo> self(this);
-    m_seams.connection->post([request](db::Connection& c) { return readTableBoard(c, request); },
-                             [self, generation](std::optional<TableRefreshResult> answer) {
-                                 if (!self)
-                                     return;
-                                 self->m_refreshPending = false;
-                                 if (generation == self->m_generation)
-                                     self->applyRefresh(db::orNoAnswer(std::move(answer)));
-                                 if (self->DialogBusy != 2 && !self->m_settingsOpen &&
-                                     self->isVisible())
-                                     self->Timer1->start();
-                             });
+// The counts of the tiles shown, and the band legend.
+void TfmTableInfo::showCounts() {
+    lbMaxTable->setText(QString::number(m_controller->tableCount()));
+    lbUseTable->setText(QString::number(m_controller->usedCount()));
+    lbEmptyTable->setText(QString::number(m_controller->emptyCount()));
+    lbWaitTable->setText(QString::number(m_controller->waiting().size()));
+    for (std::size_t n = 0; n < 4; ++n)
+        edTimeCount[n]->setText(QString::number(m_controller->bandCounts()[n]));
+    const QStringList& waiting = m_controller->waiting();
+    for (int s = 0; s < waitingSlots; ++s)
+        m_waitSlots[static_cast<std::size_t>(s)]->setText(waiting.value(s));
 }
 
-void TfmTableInfo::applyRefresh(const TableRefreshResult& result) {
-    if (result.error) {
-        // One box per outage: the next ticks try again without another box.
-        if (!m_refreshFailing)
-            m_seams.messages->error(texts::tableInfoFailed + result.error->trimmed());
-        m_refreshFailing = true;
-        return;
-    }
-    m_refreshFailing = false;
-    BandCounts = {};
-    for (int s = 1; s <= TableCount && s <= result.tables.size(); ++s) {
+void TfmTableInfo::showBoard() {
+    for (int s = 1; s <= m_controller->tableCount(); ++s) {
         TPanelVesk* t = tile(s);
         if (!t)
             continue;
-        const TableState& state = result.tables[s - 1];
+        const TableState state = m_controller->tableState(s);
         if (state.occupied) {
             t->setLabelDownStr(state.text);
-            t->setHint(m_tableNumbers.value(s - 1));
+            t->setHint(m_controller->tables().value(s - 1).tblNo);
             t->setPenColor(occupiedColour);
             t->setLabelHeadColor(occupiedColour);
             t->setLabelHeadColorTo(occupiedColour);
-            const BandChoice choice = chooseBand(state.minutes, m_bands);
-            if (choice.colours) {
-                t->setLabelDownColor(choice.colours->back);
-                t->setLabelDownColorTo(choice.colours->back);
-                t->setLabelDownFontColor(choice.colours->text);
+            // Without a band reached the body keeps the colours it has.
+            if (const std::optional<BodyColours> colours = m_controller->bandOf(s).colours) {
+                t->setLabelDownColor(colours->back);
+                t->setLabelDownColorTo(colours->back);
+                t->setLabelDownFontColor(colours->text);
             }
-            if (choice.band > 0)
-                ++BandCounts[static_cast<std::size_t>(choice.band - 1)];
         } else {
             t->setLabelDownStr(QString());
             t->setHint(QString());
@@ -367,116 +335,62 @@ void TfmTableInfo::applyRefresh(const TableRefreshResult& result) {
             t->setLabelDownFontColor(clRed);
         }
     }
-    UsedCount = result.usedCount;
-    WaitCount = static_cast<int>(result.waiting.size());
-    lbUseTable->setText(QString::number(UsedCount));
-    lbEmptyTable->setText(QString::number(TableCount - UsedCount));
-    lbWaitTable->setText(QString::number(WaitCount));
-    for (std::size_t n = 0; n < 4; ++n)
-        edTimeCount[n]->setText(QString::number(BandCounts[n]));
-    for (int s = 0; s < waitingSlots; ++s)
-        m_waitSlots[static_cast<std::size_t>(s)]->setText(
-            s < result.waiting.size() ? result.waiting[s] : QString());
+    showCounts();
 }
 
 void TfmTableInfo::btnNextClick() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (const std::optional<int> to = nextPage(bar->value(), bar->maximum() + bar->pageStep()))
+    if (const std::optional<int> to =
+            TableBoardController::pageDown(bar->value(), bar->maximum() + bar->pageStep()))
         bar->setValue(*to);
 }
 
 void TfmTableInfo::btnPrevClick() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (const std::optional<int> to = previousPage(bar->value()))
+    if (const std::optional<int> to = TableBoardController::pageUp(bar->value()))
         bar->setValue(*to);
 }
 
 void TfmTableInfo::TileMouseDown(TPanelVesk* t) {
-    const QString table = t->hint().trimmed();
-    if (!table.isEmpty() && DialogBusy != 2) {
-        PressedTable = table;
-        Timer2->start();
-    }
+    m_controller->pressTile(position(t));
 }
 
 void TfmTableInfo::TileMouseUp() {
-    PressedTable.clear();
-    Timer2->stop();
+    m_controller->releaseTile();
 }
 
 void TfmTableInfo::Timer2Timer() {
-    Timer2->stop();
-    if (DialogBusy != 2 && !PressedTable.isEmpty())
-        VacateTable(QString(PressedTable)); // a copy: VacateTable clears PressedTable
+    m_controller->longPressEnded();
 }
 
 void TfmTableInfo::Timer3Timer() {
-    Timer3->stop();
-    DialogBusy = 0;
+    m_controller->reArmEnded();
 }
 
 void TfmTableInfo::VacateTable(const QString& table) {
-    DialogBusy = 2;
-    PressedTable.clear();
-    Timer2->stop();
-    Timer3->stop();
-    Timer1->stop();
-    if (!table.isEmpty() && m_seams.messages->askOkCancel(platform::MessageIcon::Information,
-                                                          texts::askVacate.toString())) {
-        const QString sql = statements::vacateTable(m_seams.businessDate, table);
-        const std::optional<QString> error =
-            db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
-                return writeTableTag(c, sql);
-            })).error;
-        if (error)
-            m_seams.messages->error(texts::vacateFailed + error->trimmed());
-    }
-    Timer3->start();
-    Timer1->start();
-    Timer2->stop();
+    m_controller->vacateTable(table);
 }
 
 void TfmTableInfo::DoubleClick(TPanelVesk* t) {
-    const QString table = t->hint().trimmed();
-    if (!table.isEmpty())
-        ShowTableOrders(table);
+    if (m_controller->tableState(position(t)).occupied)
+        ShowTableOrders(m_controller->tables().value(position(t) - 1).tblNo);
 }
 
 void TfmTableInfo::ShowTableOrders(const QString& table) {
-    DialogBusy = 2;
-    PressedTable.clear();
-    Timer2->stop();
-    Timer3->stop();
-    Timer1->stop();
+    m_controller->showTableOrders(table);
+}
+
+// The detail opens with its rows already read; the tiles rest until a second after it closed.
+void TfmTableInfo::showTableOrders(const QString& table, const db::ResultSet& rows) {
     if (!m_orderView)
-        m_orderView =
-            new TfmTableOrderView(TableOrderViewSeams{m_seams.connection, m_seams.stationName,
-                                                      m_seams.businessDate, m_seams.messages},
-                                  this);
-    m_orderView->setTable(table);
+        m_orderView = new TfmTableOrderView(PopupMenu1, this);
+    m_orderView->showOrders(table, rows);
     m_seams.runModal(*m_orderView);
-    Timer3->start();
-    Timer1->start();
+    m_controller->tableOrdersClosed();
 }
 
 void TfmTableInfo::WaitLabelDblClick(int slot) {
-    const QString number = m_waitSlots[static_cast<std::size_t>(slot - 1)]->text().trimmed();
-    if (number.isEmpty())
-        return;
-    if (m_seams.callPager)
-        m_seams.callPager(number, QStringLiteral("1"));
-    if (!m_seams.messages->askOkCancel(platform::MessageIcon::Information,
-                                       texts::askSeatWaiting(number)))
-        return;
-    Timer1->stop();
-    const QString sql = statements::vacateWaiting(m_seams.businessDate, number);
-    const std::optional<QString> error =
-        db::orNoAnswer(m_seams.connection->run([sql](db::Connection& c) {
-            return writeTableTag(c, sql);
-        })).error;
-    if (error)
-        m_seams.messages->error(texts::waitFailed + error->trimmed());
-    Timer1->start();
+    m_controller->seatWaiting(slot);
 }
 
 void TfmTableInfo::contextMenuEvent(QContextMenuEvent* event) {
@@ -486,36 +400,26 @@ void TfmTableInfo::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 TableDialogSeams TfmTableInfo::dialogSeams() const {
-    return TableDialogSeams{m_seams.connection, m_seams.messages, m_seams.mainConfig,
-                            m_seams.runModal};
+    return TableDialogSeams{m_seams.gateway, m_seams.messages, m_seams.mainConfig, m_seams.runModal,
+                            m_seams.businessDate};
 }
 
 void TfmTableInfo::btnTblSettingClick() {
-    Timer1->stop();
-    m_settingsOpen = true;
+    m_controller->settingsOpened();
     {
-        TfmTableSetup dialog(dialogSeams(), TableCount, this);
+        TfmTableSetup dialog(dialogSeams(), m_controller->tableCount(), this);
         m_seams.runModal(dialog);
     }
-    m_settingsOpen = false;
-    LoadTimeBands();
-    TableRead();
-    Timer1->start();
+    m_controller->settingsClosed(true);
 }
 
 void TfmTableInfo::TableNameClick() {
-    Timer1->stop();
-    m_settingsOpen = true;
+    m_controller->settingsOpened();
     bool saved = false;
     {
         TfmTblChange dialog(dialogSeams(), this);
         m_seams.runModal(dialog);
         saved = dialog.result() == QDialog::Accepted;
     }
-    m_settingsOpen = false;
-    if (saved) {
-        LoadTimeBands();
-        TableRead();
-    }
-    Timer1->start();
+    m_controller->settingsClosed(saved);
 }

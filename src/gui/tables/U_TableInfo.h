@@ -1,10 +1,12 @@
 #pragma once
 
 #include "tables/PanelVesk.h"
+#include "tables/TableBoardController.h"
 #include "tables/TableBoardData.h"
 #include "tables/TableDialogSeams.h"
 #include "tables/TableRules.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -20,8 +22,8 @@ class QScrollArea;
 class QTimer;
 class TIniInfo;
 class TfmTableOrderView;
-namespace db {
-class Worker;
+namespace pos {
+class PosGateway;
 }
 namespace platform {
 class ClickableLabel;
@@ -29,22 +31,25 @@ class FlatButton;
 class MessageSink;
 } // namespace platform
 
-// What the table board takes from the main window: the connection, the station, the business
-// date, where messages go, the INI component, how a modal dialog is run and how the pager is
-// called (number, mode "1" call).
+// What the table board takes from the main window: the POS, the station, the business date,
+// where messages go, the INI component, how a modal dialog is run, how the pager is called
+// (number, mode "1" call) and, for tests, the clock (see tables::TableControllerSeams).
 struct TableBoardSeams {
-    db::Worker* connection = nullptr;
+    pos::PosGateway* gateway = nullptr;
     QString stationName{};
     QString businessDate{};
     platform::MessageSink* messages = nullptr;
     TIniInfo* mainConfig = nullptr;
     std::function<void(QDialog&)> runModal{};
     std::function<void(const QString&, const QString&)> callPager{};
+    std::function<QDateTime()> clock{};
 };
 
 // The table board: one tile per table of the store, occupied tiles with the minutes since the
 // guest sat down and the kitchen items, coloured by elapsed-time band; the counts, the legend and
 // the first eight waiting guests at the right. Laid over the order board, which keeps running.
+// A view of tables::TableBoardController: it shows what the controller read and hands it the
+// cook's presses.
 class TfmTableInfo final : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +58,7 @@ public:
     Q_DISABLE_COPY_MOVE(TfmTableInfo)
 
     void FormShow();
-    void LoadTimeBands();
+    // The bands and the tiles anew, as after the setup dialog.
     void TableRead();
     void Timer1Timer();
     void btnPrevClick();
@@ -71,21 +76,25 @@ public:
 
     [[nodiscard]] QList<tables::TPanelVesk*> tiles() const;
     [[nodiscard]] tables::TPanelVesk* tile(int position) const;
-    [[nodiscard]] int tableCount() const { return TableCount; }
-    [[nodiscard]] int usedCount() const { return UsedCount; }
-    [[nodiscard]] int waitCount() const { return WaitCount; }
-    [[nodiscard]] const tables::TableGeometry& geometry() const { return m_geometry; }
-    [[nodiscard]] const std::array<int, 4>& bandCounts() const { return BandCounts; }
+    [[nodiscard]] tables::TableBoardController& controller() { return *m_controller; }
+    [[nodiscard]] int tableCount() const { return m_controller->tableCount(); }
+    [[nodiscard]] int usedCount() const { return m_controller->usedCount(); }
+    [[nodiscard]] int waitCount() const { return static_cast<int>(m_controller->waiting().size()); }
+    [[nodiscard]] const tables::TableGeometry& geometry() const { return m_controller->geometry(); }
+    [[nodiscard]] const std::array<int, 4>& bandCounts() const {
+        return m_controller->bandCounts();
+    }
     [[nodiscard]] QLabel* waitSlot(int slot) const { return m_waitSlots[slot - 1]; }
     [[nodiscard]] QLabel* countLabel(int index) const; // 0 max, 1 used, 2 empty, 3 waiting
-    [[nodiscard]] QTimer* timer1() const { return Timer1; }
-    [[nodiscard]] QTimer* timer2() const { return Timer2; }
-    [[nodiscard]] QTimer* timer3() const { return Timer3; }
-    [[nodiscard]] int dialogBusy() const { return DialogBusy; }
-    [[nodiscard]] const QString& pressedTable() const { return PressedTable; }
-    [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
+    [[nodiscard]] QTimer* timer1() const { return m_controller->refreshTimer(); }
+    [[nodiscard]] QTimer* timer2() const { return m_controller->longPressTimer(); }
+    [[nodiscard]] QTimer* timer3() const { return m_controller->reArmTimer(); }
+    [[nodiscard]] int dialogBusy() const { return m_controller->dialogBusy(); }
+    [[nodiscard]] const QString& pressedTable() const { return m_controller->pressedTable(); }
+    [[nodiscard]] bool refreshPending() const { return m_controller->refreshPending(); }
     [[nodiscard]] QScrollArea* scrollBox() const { return ScrollBox1; }
     [[nodiscard]] QMenu* popupMenu() const { return PopupMenu1; }
+    [[nodiscard]] TfmTableOrderView* orderView() const { return m_orderView; }
 
     // The tile handlers (public so that tests can press a tile as a finger does).
     void TileMouseDown(tables::TPanelVesk* tile);
@@ -100,26 +109,17 @@ protected:
 private:
     void buildControls();
     void ClearTiles();
-    void TableInfo();
-    void applyRefresh(const tables::TableRefreshResult& result);
+    void buildTiles();
+    void showBands();
+    void showBoard();
+    void showCounts();
+    void showTableOrders(const QString& table, const db::ResultSet& rows);
+    [[nodiscard]] int position(const tables::TPanelVesk* tile) const;
     [[nodiscard]] TableDialogSeams dialogSeams() const;
 
     TableBoardSeams m_seams;
-    tables::TableGeometry m_geometry;
-    tables::TimeBands m_bands{};
-    int TableCount = 0;
-    // Each tile's own table number (Tbl_No), in tile order.
-    QStringList m_tableNumbers;
-    int UsedCount = 0;
-    int WaitCount = 0;
-    std::array<int, 4> BandCounts{};
-    int DialogBusy = 0;
-    QString PressedTable;
+    tables::TableBoardController* m_controller;
     bool m_shown = false;
-    bool m_refreshPending = false;
-    bool m_refreshFailing = false;
-    bool m_settingsOpen = false; // the setup or renaming dialog is open: no refresh
-    quint64 m_generation = 0;
 
     QLabel* Image1;
     QLabel* lbTitle;
@@ -142,8 +142,5 @@ private:
     std::array<QLabel*, tables::waitingSlots> m_waitSlots{};
     QLineEdit* edFocus;
     QMenu* PopupMenu1;
-    QTimer* Timer1;
-    QTimer* Timer2;
-    QTimer* Timer3;
     TfmTableOrderView* m_orderView = nullptr;
 };

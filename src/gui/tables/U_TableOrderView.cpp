@@ -1,23 +1,28 @@
 #include "tables/U_TableOrderView.h"
 
-#include "db/Worker.h"
+#include "platform/Artwork.h"
 #include "platform/Fonts.h"
-#include "platform/MessageSink.h"
-#include "tables/TableBoardData.h"
-#include "tables/TableTexts.h"
+#include "tables/TableDialogSeams.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 
-TfmTableOrderView::TfmTableOrderView(TableOrderViewSeams seams, QWidget* parent)
+TfmTableOrderView::TfmTableOrderView(QMenu* boardMenu, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_seams(std::move(seams))
+    , m_boardMenu(boardMenu)
+    , Image1(new QLabel(this))
     , DBAdvGrid1(new QTableWidget(this)) {
     setObjectName(QStringLiteral("fmTableOrderView"));
     setWindowTitle(QStringLiteral("테이블 주문 정보"));
-    setFixedSize(572, 564);
-    setStyleSheet(QStringLiteral("TfmTableOrderView { background: #1d2a44; }"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(platform::artwork::render(tables::artwork::tableOrders));
+    setFixedSize(Image1->pixmap().isNull() ? QSize(572, 564)
+                                           : Image1->pixmap().deviceIndependentSize().toSize());
+    Image1->setGeometry(rect());
     DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
     DBAdvGrid1->setGeometry(4, 4, 564, 557);
     DBAdvGrid1->setColumnCount(3);
@@ -38,32 +43,30 @@ TfmTableOrderView::TfmTableOrderView(TableOrderViewSeams seams, QWidget* parent)
     DBAdvGrid1->setColumnHidden(0, true);
     DBAdvGrid1->setColumnWidth(1, 444);
     DBAdvGrid1->setColumnWidth(2, 96);
+    // The list's own menu would hide the board's.
+    DBAdvGrid1->setContextMenuPolicy(Qt::NoContextMenu);
+    // A double-click closes the dialog wherever it lands in the list: the cells, the empty
+    // area below them and the header.
     DBAdvGrid1->viewport()->installEventFilter(this);
-}
-
-void TfmTableOrderView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    TblOrderList();
+    DBAdvGrid1->horizontalHeader()->viewport()->installEventFilter(this);
+    DBAdvGrid1->horizontalHeader()->installEventFilter(this);
 }
 
 bool TfmTableOrderView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBAdvGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
         reject();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmTableOrderView::TblOrderList() {
-    DBAdvGrid1->setRowCount(0);
-    const tables::TableOrdersRead answer = db::orNoAnswer(m_seams.connection->run(
-        [date = m_seams.businessDate, table = m_table, station = m_seams.stationName](
-            db::Connection& c) { return tables::readTableOrders(c, date, table, station); }));
-    if (answer.error) {
-        m_seams.messages->error(tables::texts::orderListFailed + answer.error->trimmed());
-        return;
-    }
-    const db::ResultSet& rows = answer.rows;
+void TfmTableOrderView::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_boardMenu)
+        m_boardMenu->exec(event->globalPos());
+}
+
+void TfmTableOrderView::showOrders(const QString& table, const db::ResultSet& rows) {
+    m_table = table;
     DBAdvGrid1->setRowCount(static_cast<int>(rows.rowCount()));
     for (int r = 0; r < rows.rowCount(); ++r) {
         DBAdvGrid1->setItem(r, 1, new QTableWidgetItem(rows.field(r, u"PROD_NM").toString()));

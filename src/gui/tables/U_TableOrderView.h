@@ -1,43 +1,36 @@
 #pragma once
 
+#include "db/ResultSet.h"
+
 #include <QDialog>
 #include <QString>
 
+class QLabel;
+class QMenu;
 class QTableWidget;
-namespace db {
-class Worker;
-}
-namespace platform {
-class MessageSink;
-}
-
-struct TableOrderViewSeams {
-    db::Worker* connection = nullptr;
-    QString stationName{};
-    QString businessDate{};
-    platform::MessageSink* messages = nullptr;
-};
 
 // What the guests at one table ordered today for this station: every open tag's lines, each
 // line before its set components. Created once by the table board and shown again for each
-// table; a double-click closes it.
+// table with the rows the board read for it; a double-click anywhere in the list, its header
+// included, closes it. Its context menu is the board's (renaming the tables).
 class TfmTableOrderView final : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmTableOrderView(TableOrderViewSeams seams, QWidget* parent = nullptr);
+    explicit TfmTableOrderView(QMenu* boardMenu, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TfmTableOrderView)
 
-    void setTable(const QString& table) { m_table = table; }
+    // Fills the list with the rows read for the table (PROD_NM, QTY).
+    void showOrders(const QString& table, const db::ResultSet& rows);
     [[nodiscard]] const QString& table() const { return m_table; }
-    void TblOrderList();
     [[nodiscard]] QTableWidget* grid() const { return DBAdvGrid1; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TableOrderViewSeams m_seams;
+    QMenu* m_boardMenu;
     QString m_table;
+    QLabel* Image1;
     QTableWidget* DBAdvGrid1;
 };

@@ -1,11 +1,11 @@
 #include "tables/U_TableSetup.h"
 
-#include "db/Worker.h"
 #include "platform/Artwork.h"
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/Widgets.h"
+#include "pos/PosGateway.h"
 #include "tables/TableSetupData.h"
 #include "tables/TableSetupStatements.h"
 #include "tables/TableTexts.h"
@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 
 using platform::place;
@@ -86,7 +87,7 @@ void TfmTableSetup::CloseCountPanel() {
 }
 
 // Recreating the list replaces every table name by its three-digit number; the count panel
-// closes whatever the outcome.
+// closes whatever the outcome, when the POS answered.
 void TfmTableSetup::TableSettingAdd() {
     const QString text = edTableSet->cleanText().trimmed();
     bool isNumber = false;
@@ -98,17 +99,21 @@ void TfmTableSetup::TableSettingAdd() {
         m_seams.messages->information(tables::texts::checkTableCount.toString());
     } else {
         setEnabled(false);
-        const std::optional<QString> error = db::orNoAnswer(m_seams.connection->run(
-            [statements = tables::statements::recreateTables(count)](db::Connection& c) {
-                return tables::writeTableList(c, statements);
-            }));
-        setEnabled(true);
-        if (error) {
-            m_seams.messages->error(tables::texts::tableSettingAddFailed + error->trimmed());
-        } else {
-            m_tableCount = count;
-            m_seams.messages->information(tables::texts::tablesSaved.toString());
-        }
+        m_seams.gateway->recreateTables(
+            count, [self = QPointer<TfmTableSetup>(this), count](pos::Answer<pos::Written> answer) {
+                if (!self)
+                    return;
+                self->setEnabled(true);
+                if (answer.error) {
+                    self->m_seams.messages->error(tables::texts::tableSettingAddFailed +
+                                                  answer.error->serverText.trimmed());
+                } else {
+                    self->m_tableCount = count;
+                    self->m_seams.messages->information(tables::texts::tablesSaved.toString());
+                }
+                self->CloseCountPanel();
+            });
+        return;
     }
     CloseCountPanel();
 }

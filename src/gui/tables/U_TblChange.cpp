@@ -1,13 +1,11 @@
 #include "tables/U_TblChange.h"
 
-#include "db/Worker.h"
 #include "platform/Artwork.h"
 #include "platform/FlatButton.h"
 #include "platform/Fonts.h"
 #include "platform/MessageSink.h"
 #include "platform/Widgets.h"
-#include "tables/TableBoardData.h"
-#include "tables/TableSetupData.h"
+#include "pos/PosGateway.h"
 #include "tables/TableSetupStatements.h"
 #include "tables/TableTexts.h"
 
@@ -15,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 
 using platform::place;
@@ -30,12 +29,6 @@ QTableWidgetItem* headerItem(const QString& text, const QColor& colour) {
     item->setForeground(colour);
     item->setFont(nanum(true));
     return item;
-}
-
-// Runs one write on the connection: nullopt when it was committed, else why not.
-std::optional<QString> write(db::Worker& connection, const QStringList& statements) {
-    return db::orNoAnswer(connection.run(
-        [statements](db::Connection& c) { return tables::writeTableList(c, statements); }));
 }
 
 } // namespace
@@ -83,17 +76,26 @@ TfmTblChange::TfmTblChange(TableDialogSeams seams, QWidget* parent)
     TblNameList();
 }
 
+// The list fills in when its answer comes.
 void TfmTblChange::TblNameList() {
     DBAdvGrid1->setRowCount(0);
-    const tables::TableListRead answer = db::orNoAnswer(
-        m_seams.connection->run([](db::Connection& c) { return tables::readTableList(c); }));
+    m_listRead = false;
+    m_seams.gateway->readTableList(
+        [self = QPointer<TfmTblChange>(this)](pos::Answer<QList<tables::TableRow>> answer) {
+            if (self)
+                self->showList(answer);
+        });
+}
+
+void TfmTblChange::showList(const pos::Answer<QList<tables::TableRow>>& answer) {
     if (answer.error) {
-        m_seams.messages->error(tables::texts::tableNameListFailed + answer.error->trimmed());
+        m_seams.messages->error(tables::texts::tableNameListFailed +
+                                answer.error->serverText.trimmed());
         return;
     }
-    DBAdvGrid1->setRowCount(static_cast<int>(answer.tables.size()));
+    DBAdvGrid1->setRowCount(static_cast<int>(answer.value.size()));
     for (int r = 0; r < DBAdvGrid1->rowCount(); ++r) {
-        const tables::TableRow& table = answer.tables[r];
+        const tables::TableRow& table = answer.value[r];
         auto* number = new QTableWidgetItem(table.tblNo);
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         DBAdvGrid1->setItem(r, ColTblNo, number);
@@ -107,6 +109,7 @@ void TfmTblChange::TblNameList() {
     // As with a freshly opened list, the first row is the current one.
     if (DBAdvGrid1->rowCount() > 0)
         DBAdvGrid1->setCurrentCell(0, ColNewName, QItemSelectionModel::NoUpdate);
+    m_listRead = true;
 }
 
 void TfmTblChange::DBAdvGrid1EditCellDone(int row) {
@@ -122,41 +125,78 @@ void TfmTblChange::commitEdit() {
 }
 
 // Each row is renamed by its own table number, so that a gap left by a deleted table does not
-// send a name to the wrong table.
+// send a name to the wrong table. The dialog waits for the answer disabled, and closes with OK
+// when the names were saved.
 void TfmTblChange::btnSaveClick() {
+    if (!m_listRead || !isEnabled())
+        return;
     commitEdit();
     QList<tables::statements::TableRename> rows;
     for (int r = 0; r < DBAdvGrid1->rowCount(); ++r)
         rows.append(
             {DBAdvGrid1->item(r, ColTblNo)->text(), DBAdvGrid1->item(r, ColNewName)->text()});
     setEnabled(false);
-    const std::optional<QString> error =
-        write(*m_seams.connection, tables::statements::renameTables(rows));
-    setEnabled(true);
-    if (error) {
-        m_seams.messages->error(tables::texts::tableNameListFailed + error->trimmed());
-        return;
-    }
-    m_seams.messages->information(tables::texts::tablesRenamed.toString());
-    accept();
+    m_seams.gateway->renameTables(
+        rows, [self = QPointer<TfmTblChange>(this)](pos::Answer<pos::Written> answer) {
+            if (!self)
+                return;
+            self->setEnabled(true);
+            if (answer.error) {
+                self->m_seams.messages->error(tables::texts::tableNameListFailed +
+                                              answer.error->serverText.trimmed());
+                return;
+            }
+            self->m_seams.messages->information(tables::texts::tablesRenamed.toString());
+            self->accept();
+        });
 }
 
-// Deletes the selected table at once, without a question.
+// Deletes the selected table. A table whose guests still have open tags is deleted only after
+// the cook confirms it, by its name and the number of those tags; others at once.
 void TfmTblChange::btnDeleteClick() {
     const int row = DBAdvGrid1->currentRow();
-    const QString table = row >= 0 ? DBAdvGrid1->item(row, ColTblNo)->text() : QString();
+    if (row < 0 || !isEnabled())
+        return;
+    const QString table = DBAdvGrid1->item(row, ColTblNo)->text();
+    const QString name = DBAdvGrid1->item(row, ColTblNm)->text();
     if (table.trimmed().isEmpty())
         return;
     setEnabled(false);
-    const std::optional<QString> error =
-        write(*m_seams.connection, {tables::statements::deleteTable(table)});
-    setEnabled(true);
-    if (error) {
-        m_seams.messages->error(tables::texts::tableNameListFailed + error->trimmed());
-        return;
-    }
-    m_seams.messages->information(tables::texts::tableDeleted.toString());
-    TblNameList();
+    m_seams.gateway->countOpenTags(
+        m_seams.businessDate, table,
+        [self = QPointer<TfmTblChange>(this), table, name](pos::Answer<qint64> open) {
+            if (!self)
+                return;
+            if (open.error) {
+                self->setEnabled(true);
+                self->m_seams.messages->error(tables::texts::tableNameListFailed +
+                                              open.error->serverText.trimmed());
+                return;
+            }
+            if (open.value > 0 && !self->m_seams.messages->askOkCancel(
+                                      platform::MessageIcon::Warning,
+                                      tables::texts::askDeleteOccupied(name, open.value))) {
+                self->setEnabled(true);
+                return;
+            }
+            self->deleteTable(table);
+        });
+}
+
+void TfmTblChange::deleteTable(const QString& table) {
+    m_seams.gateway->deleteTable(
+        table, [self = QPointer<TfmTblChange>(this)](pos::Answer<pos::Written> answer) {
+            if (!self)
+                return;
+            self->setEnabled(true);
+            if (answer.error) {
+                self->m_seams.messages->error(tables::texts::tableNameListFailed +
+                                              answer.error->serverText.trimmed());
+                return;
+            }
+            self->m_seams.messages->information(tables::texts::tableDeleted.toString());
+            self->TblNameList();
+        });
 }
 
 void TfmTblChange::btnCloseClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/PosError.h"
+#include "tables/TableBoardData.h"
 #include "tables/TableDialogSeams.h"
 
 #include <QDialog>
@@ -11,8 +13,9 @@ class FlatButton;
 }
 
 // Renames and deletes the store's tables. The list shows every table with its current name and
-// a column for the new one; saving writes the rows that got a new name and closes with OK,
-// deleting removes the selected table at once. Closing stores nothing.
+// a column for the new one, filled in when the POS answers; saving writes the rows that got a
+// new name and closes with OK; deleting removes the selected table, after a question when
+// guests still hold tags of it. Closing stores nothing.
 class TfmTblChange final : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ public:
     Q_DISABLE_COPY_MOVE(TfmTblChange)
 
     void TblNameList();
+    [[nodiscard]] bool listRead() const { return m_listRead; }
     void DBAdvGrid1EditCellDone(int row);
     void btnSaveClick();
     void btnDeleteClick();
@@ -38,6 +42,9 @@ public:
 private:
     // Ends an edit still open in the grid, keeping what was typed.
     void commitEdit();
+    void showList(const pos::Answer<QList<tables::TableRow>>& answer);
+    void deleteTable(const QString& table);
 
     TableDialogSeams m_seams;
+    bool m_listRead = false;
 };
