@@ -155,11 +155,17 @@ void refresh(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     for (int round = 0; round < floorRounds; ++round) {
-        benchmark::DoNotOptimize(board.connection().run([](db::Connection& connection) {
-            for (int statement = 0; statement < statementsPerRefresh; ++statement)
-                (void)db::firstRead(connection, QStringLiteral("select 1 one from rdb$database"));
-            return true;
-        }));
+        bool answered = false;
+        board.connection().post(
+            [](db::Connection& connection) {
+                for (int statement = 0; statement < statementsPerRefresh; ++statement)
+                    (void)db::firstRead(connection,
+                                        QStringLiteral("select 1 one from rdb$database"));
+                return true;
+            },
+            [&answered](std::optional<bool>) { answered = true; });
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double floorMs = double(clock.nsecsElapsed()) / 1e6 / floorRounds;
 

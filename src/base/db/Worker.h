@@ -21,22 +21,6 @@ namespace db {
 // The failure of a job that the server never answered, as the cook reads it.
 inline constexpr QStringView noAnswerMessage = u"서버가 응답하지 않습니다.";
 
-// The answer of a job, or, when it was given up without one, a failure with noAnswerMessage: a
-// write's failure text (std::optional<QString>), or a result that carries its failure in
-// `error`. A job given up counts as failed: its connection was let go and whatever it still
-// does is rolled back.
-template <typename Result> [[nodiscard]] Result orNoAnswer(std::optional<Result> answer) {
-    if (answer)
-        return std::move(*answer);
-    if constexpr (std::is_same_v<Result, std::optional<QString>>) {
-        return noAnswerMessage.toString();
-    } else {
-        Result failed{};
-        failed.error = noAnswerMessage.toString();
-        return failed;
-    }
-}
-
 // The one database connection of the board, on a thread of its own, so that the window thread
 // never waits on the network. The window hands it jobs (functions of the connection) and gets
 // their results back on its own thread, one job after the other in the order given.
@@ -72,22 +56,6 @@ public:
                 });
     }
 
-    // Runs job(connection) on the worker's thread and waits for its result with the window
-    // live (a local event loop); nullopt when the job was given up.
-    template <typename Job>
-    auto run(Job job) -> std::optional<std::invoke_result_t<Job&, Connection&>> {
-        using Result = std::invoke_result_t<Job&, Connection&>;
-        std::optional<Result> result;
-        bool finished = false;
-        post(std::move(job), [&](std::optional<Result> answer) {
-            result = std::move(answer);
-            finished = true;
-        });
-        const bool late = false; // run() is bounded by the give-up
-        waitUntil(finished, late);
-        return result;
-    }
-
     // Connects with the given settings (and keeps them for reconnecting): the error message,
     // or nullopt when connected.
     std::optional<QString> connect(const ConnectionSettings& settings);
@@ -111,6 +79,23 @@ Q_SIGNALS:
     void gaveUp();
 
 private:
+    // Runs job(connection) and waits for its result in a local event loop: only for connecting
+    // and disconnecting, which happen before the board shows and as it closes; nullopt when the
+    // job was given up.
+    template <typename Job>
+    auto run(Job job) -> std::optional<std::invoke_result_t<Job&, Connection&>> {
+        using Result = std::invoke_result_t<Job&, Connection&>;
+        std::optional<Result> result;
+        bool finished = false;
+        post(std::move(job), [&](std::optional<Result> answer) {
+            result = std::move(answer);
+            finished = true;
+        });
+        const bool late = false; // run() is bounded by the give-up
+        waitUntil(finished, late);
+        return result;
+    }
+
     struct Lane;
     struct Pending {
         quint64 id = 0;
