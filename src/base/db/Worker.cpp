@@ -213,8 +213,14 @@ void Worker::disconnect() {
     m_settings.reset();
     m_connected = false;
     if (busy()) {
-        // The connection is stuck in a job: let it go rather than wait behind it.
-        giveUp();
+        // The connection is busy with a job, perhaps stuck in it: let it go rather than wait
+        // behind it. The program is closing the connection, so the jobs still out are dropped
+        // without an answer: nobody is there to be told that they failed.
+        m_pending.clear();
+        m_watchdog->stop();
+        letGo();
+        startLane(std::nullopt);
+        wakeWaits();
         return;
     }
     bool finished = false;

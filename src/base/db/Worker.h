@@ -59,7 +59,8 @@ public:
     // Connects with the given settings (and keeps them for reconnecting): the error message,
     // or nullopt when connected.
     std::optional<QString> connect(const ConnectionSettings& settings);
-    // Disconnects, waiting at most giveUpMs; never throws.
+    // Disconnects, waiting at most giveUpMs; never throws. Jobs still out are dropped without
+    // an answer.
     void disconnect();
     // Whether the last connect succeeded and no disconnect came after it.
     [[nodiscard]] bool isConnected() const { return m_connected; }

@@ -282,6 +282,8 @@ void TfmOrderMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfmOrderMain::btnCloseClick() {
+    m_controller->refreshTimer()->stop();
+    m_controller->touchTimer()->stop();
     ZConnection.disconnect();
     close();
 }
