@@ -67,7 +67,8 @@ protected:
                                                                                 answer(dialog);
                                                                         },
                                                                     .stationName = stationName,
-                                                                    .soundPlayer = &sound});
+                                                                    .soundPlayer = &sound,
+                                                                    .clock = localClock});
         return *m_board;
     }
 
@@ -137,6 +138,7 @@ protected:
     }
 
     QString stationName = QStringLiteral("KITCHEN1"); // set before the board is made
+    std::function<QDateTime()> localClock;            // this PC's clock; the real one when empty
     QTemporaryDir folder;
     RecordingMessageSink messages;
     RecordingSoundPlayer sound;

@@ -59,11 +59,13 @@ BoardController::BoardController(BoardSeams seams, QObject* parent)
     : QObject(parent)
     , m_seams(std::move(seams))
     , m_refreshTimer(makeTimer(this, "TimerData", refreshIntervalMs))
-    , m_touchTimer(makeTimer(this, "TimerWait", touchPauseMs)) {
+    , m_touchTimer(makeTimer(this, "TimerWait", touchPauseMs))
+    , m_ageTimer(makeTimer(this, "TimerAge", ageIntervalMs)) {
     if (!m_seams.clock)
         m_seams.clock = [] { return QDateTime::currentDateTime(); };
     connect(m_refreshTimer, &QTimer::timeout, this, &BoardController::tick);
     connect(m_touchTimer, &QTimer::timeout, this, &BoardController::touchPauseEnded);
+    connect(m_ageTimer, &QTimer::timeout, this, &BoardController::updateAges);
     if (m_seams.devices)
         connect(m_seams.devices, &devices::DeviceThread::printerStateChanged, this,
                 &BoardController::printerStateChanged);
@@ -92,6 +94,7 @@ void BoardController::setStatus(QStringView text, const QColor& colour) {
 void BoardController::start() {
     m_state.page = 1;
     m_state.paidOrderCount = -1;
+    readSettings();
     m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
         const app::OpenDateResult date = answer.value;
         m_businessDate = date.businessDate;
@@ -114,8 +117,21 @@ void BoardController::start() {
             m_started = true;
             setStatus(texts::statusRunning, Qt::yellow);
             m_refreshTimer->start();
+            m_ageTimer->start();
         });
     });
+}
+
+// Config.Ini's board keys, read once at the start; a text not understood is told once and its
+// default used.
+void BoardController::readSettings() {
+    if (!m_seams.ini)
+        return;
+    const AgeThresholdsRead ages = readAgeThresholds(*m_seams.ini);
+    m_ageThresholds = ages.thresholds;
+    if (ages.badText)
+        m_seams.messages->warning(texts::badSetting.toString().arg(
+            texts::badOrderAge.toString().arg(*ages.badText, ageThresholdsDefault.toString())));
 }
 
 // ---- options and layout
@@ -238,7 +254,12 @@ void BoardController::refreshEnded(quint64 generation, int panels,
             m_panelFilled[i] = false;
             Q_EMIT panelEmptied(static_cast<int>(i) + 1);
         }
+        if (answer.value.serverTime) {
+            m_serverAtRefresh = *answer.value.serverTime;
+            m_localAtRefresh = at;
+        }
     }
+    updateAges();
     // Whatever happened, the next tick comes a second after this refresh ended, unless a touch
     // holds the refresh.
     if (m_state.scanning && !m_touchTimer->isActive())
@@ -286,6 +307,41 @@ void BoardController::readTotals(quint64 generation) {
 void BoardController::playNewOrderSound() {
     if (m_seams.sound)
         PlayAlertSound(m_seams.programFolder, QString::fromLatin1(alertSoundName), *m_seams.sound);
+}
+
+// ---- ages
+
+std::optional<QDateTime> BoardController::serverTime() const {
+    if (!m_serverAtRefresh.isValid())
+        return std::nullopt;
+    return serverNow(m_serverAtRefresh, m_localAtRefresh, now());
+}
+
+std::optional<PanelAge> BoardController::panelAge(int panel) const {
+    return m_ages.value(panel - 1);
+}
+
+void BoardController::updateAges() {
+    const std::optional<QDateTime> serverClock = serverTime();
+    for (int panel = 1; panel <= panelsOnBoard; ++panel) {
+        std::optional<PanelAge> age;
+        const PanelOrder* order = panelOrder(panel);
+        const bool totals = panel == totalsPanel && showsOrderTotals(m_state, m_options);
+        if (order && !totals && m_ageThresholds.on) {
+            if (m_state.completedView) {
+                if (order->minutesTaken)
+                    age = PanelAge{.minutes = *order->minutesTaken, .band = AgeBand::Design};
+            } else if (order->waitingSince && serverClock) {
+                const qint64 minutes = ageMinutes(*order->waitingSince, *serverClock);
+                age = PanelAge{.minutes = minutes, .band = ageBand(minutes, m_ageThresholds)};
+            }
+        }
+        std::optional<PanelAge>& shown = m_ages[panel - 1];
+        if (shown != age) {
+            shown = age;
+            Q_EMIT panelAgeChanged(panel);
+        }
+    }
 }
 
 // ---- paging and the views

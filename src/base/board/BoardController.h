@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardState.h"
+#include "board/OrderAge.h"
 #include "board/OrderRefresh.h"
 #include "board/PanelLayout.h"
 #include "board/RefreshHealth.h"
@@ -77,6 +78,7 @@ class BoardController final : public QObject {
 public:
     static constexpr int refreshIntervalMs = 1000;
     static constexpr int touchPauseMs = 4000;
+    static constexpr int ageIntervalMs = 1000;
 
     explicit BoardController(BoardSeams seams, QObject* parent = nullptr);
     ~BoardController() override;
@@ -134,6 +136,18 @@ public:
     [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
     [[nodiscard]] QTimer* refreshTimer() const { return m_refreshTimer; }
     [[nodiscard]] QTimer* touchTimer() const { return m_touchTimer; }
+    [[nodiscard]] QTimer* ageTimer() const { return m_ageTimer; }
+
+    // The ages (Config.Ini [BOARD] ORDER_AGE). What panel n's header shows: the running age of
+    // its order with its colour step, in the completed view the minutes the order took; nullopt
+    // for none (no order, ages off, no server time yet).
+    [[nodiscard]] std::optional<PanelAge> panelAge(int panel) const;
+    [[nodiscard]] const AgeThresholds& ageThresholds() const { return m_ageThresholds; }
+    // The server's clock now, worked out from the last refresh's; nullopt before the first.
+    [[nodiscard]] std::optional<QDateTime> serverTime() const;
+    // Works the ages out again and announces the panels whose minute or step changed: the age
+    // timer runs it every second, also while the refresh pauses.
+    void updateAges();
 
 Q_SIGNALS:
     void businessDateRead(const QString& label);
@@ -148,6 +162,8 @@ Q_SIGNALS:
     void panelShown(int panel);
     void panelEmptied(int panel);
     void totalsRead(const db::ResultSet& lines);
+    // The age of panel n (panelAge(n)) changed its minute or its step, or appeared or went.
+    void panelAgeChanged(int panel);
     // The selected panel moved from `from` to `to` (0: none).
     void selectionChanged(int from, int to);
     void actionRunningChanged(bool running);
@@ -167,6 +183,7 @@ private:
     void endAction();
     void applyLayout(const PanelLayout& layout);
     void playNewOrderSound();
+    void readSettings();
     [[nodiscard]] QDateTime now() const;
     // Reads an order's tickets (mode 2: the lines just done, with their filter; mode 4: the
     // whole order) and hands them to then; print() sends them in a run of their own.
@@ -177,6 +194,7 @@ private:
     BoardSeams m_seams;
     QTimer* m_refreshTimer;
     QTimer* m_touchTimer;
+    QTimer* m_ageTimer;
     BoardState m_state;
     options::KitchenOptions m_options;
     PanelLayout m_layout;
@@ -187,6 +205,10 @@ private:
     QList<bool> m_panelFilled;
     PageWindow m_pageWindow;
     RefreshHealth m_health;
+    AgeThresholds m_ageThresholds;
+    QDateTime m_serverAtRefresh; // the server's clock read by the last refresh
+    QDateTime m_localAtRefresh;  // this PC's clock at that moment
+    QList<std::optional<PanelAge>> m_ages = QList<std::optional<PanelAge>>(panelsOnBoard);
     quint64 m_refreshGeneration = 0;
     bool m_refreshPending = false;
     bool m_actionRunning = false;

@@ -27,4 +27,8 @@ inline constexpr QStringView statusAsOf = u"기준";
 inline constexpr QStringView refreshFailed = u"[ERROR] OrderWaitDataShow ";
 inline constexpr QStringView emptyPanel = u"대기중";
 
+// A Config.Ini key of the board whose text is not understood: its text, then the default used.
+inline constexpr QStringView badSetting = u"Config.Ini 설정을 읽을 수 없어 기본값을 씁니다.\n%1";
+inline constexpr QStringView badOrderAge = u"[BOARD] ORDER_AGE=%1 → %2";
+
 } // namespace board::texts

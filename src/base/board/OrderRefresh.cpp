@@ -1,8 +1,10 @@
 #include "board/OrderRefresh.h"
 
 #include "board/MinutesTaken.h"
+#include "board/OrderAge.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PosTime.h"
 #include "db/Transaction.h"
 
 namespace board {
@@ -23,8 +25,12 @@ PanelOrder readOrder(db::Connection& connection, const RefreshRequest& request,
     order.billText = text(list, row, tableName ? u"tbl_nm" : u"bill_no");
     order.lines =
         connection.query(statements::orderLines(request.mode, request.station, salYmd, salSeq));
-    if (request.mode == BoardMode::CompletedView)
+    if (request.mode == BoardMode::CompletedView) {
         order.lines = withMinutesTaken(order.lines);
+        order.minutesTaken = orderMinutesTaken(order.lines);
+    } else {
+        order.waitingSince = earliestWaiting(order.lines);
+    }
 
     // The prepaid board takes the number from the first line, the others from the last.
     const bool waitNo = request.useWaitNo || request.useTableTag;
@@ -51,6 +57,10 @@ RefreshResult readOrders(db::Connection& connection, const RefreshRequest& reque
             connection, statements::orderList(request.mode, request.businessDate, request.station,
                                               request.useTableTag, request.window.firstRow,
                                               request.window.lastRow));
+        if (request.mode != BoardMode::CompletedView) {
+            const db::ResultSet clock = connection.query(statements::serverClock());
+            result.serverTime = db::parsePosTime(clock.field(0, u"now_dt").toString());
+        }
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
             if (result.orders.size() >= request.orderPanelCount)
                 break;

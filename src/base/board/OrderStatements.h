@@ -38,6 +38,8 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
 QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
 // The lines of one sale as its panel shows them.
 QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
+// The server's clock now, "yyyy-mm-dd hh:nn:ss" (column now_dt): the orders' ages count on it.
+QString serverClock();
 // The number of paid sales waiting for the kitchen, all stations (column cnt).
 QString newOrderCount(QStringView businessDate);
 

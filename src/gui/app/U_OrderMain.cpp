@@ -82,7 +82,7 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
                                                      .sound = m_seams.soundPlayer,
                                                      .station = m_seams.stationName,
                                                      .programFolder = m_seams.programFolder,
-                                                     .clock = {}},
+                                                     .clock = m_seams.clock},
                                    this);
     setObjectName(QStringLiteral("fmOrderMain"));
     setWindowTitle(QStringLiteral("주문현황"));

@@ -7,6 +7,7 @@
 #include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,9 @@ struct MainWindowSeams {
     std::function<void(QDialog&)> runModal{};
     QString stationName{};
     platform::SoundPlayer* soundPlayer = nullptr;
+    // This PC's clock (the real one when empty): the status time, and the time that passes
+    // between two reads of the server's clock.
+    std::function<QDateTime()> clock{};
 };
 
 // Runs a dialog with its own event loop, as the program does outside tests.

@@ -74,6 +74,10 @@ void TfmOrderMain::wireController() {
         if (board::TFrame1* panel = orderPanel(number))
             panel->showEmpty();
     });
+    connect(&board, &board::BoardController::panelAgeChanged, this, [this](int number) {
+        if (board::TFrame1* panel = orderPanel(number))
+            panel->showAge(m_controller->panelAge(number));
+    });
     connect(&board, &board::BoardController::totalsRead, this, [this](const db::ResultSet& lines) {
         if (board::TFrame1* totals = orderPanel(board::totalsPanel))
             totals->showTotals(lines);
