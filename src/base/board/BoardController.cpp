@@ -8,9 +8,12 @@
 #include "orders/OrderActions.h"
 #include "orders/OrderTexts.h"
 #include "platform/MessageSink.h"
+#include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -127,11 +130,21 @@ void BoardController::start() {
 void BoardController::readSettings() {
     if (!m_seams.ini)
         return;
+    QStringList bad;
     const AgeThresholdsRead ages = readAgeThresholds(*m_seams.ini);
     m_ageThresholds = ages.thresholds;
     if (ages.badText)
-        m_seams.messages->warning(texts::badSetting.toString().arg(
-            texts::badOrderAge.toString().arg(*ages.badText, ageThresholdsDefault.toString())));
+        bad.append(
+            texts::badOrderAge.toString().arg(*ages.badText, ageThresholdsDefault.toString()));
+    m_seams.ini->useConfigIni();
+    const KeyMapRead keys = readKeyMap([this](const QString& name, const QString& defaultText) {
+        return m_seams.ini->ReadString(QStringLiteral("KEYS"), name, defaultText);
+    });
+    m_keyMap = keys.map;
+    for (const QString& key : keys.badKeys)
+        bad.append(u"[KEYS] " + key);
+    if (!bad.isEmpty())
+        m_seams.messages->warning(texts::badSetting.toString().arg(bad.join(u'\n')));
 }
 
 // ---- options and layout
@@ -207,7 +220,9 @@ void BoardController::resume() {
 }
 
 void BoardController::refresh() {
-    clearSelection();
+    // A touch's selection ends with the refresh; the keys' selection follows its order.
+    if (!m_keysInUse || m_state.completedView)
+        clearSelection();
     // A newer refresh (paging, the view switch, an action) makes this one's answers stale.
     const quint64 generation = ++m_refreshGeneration;
     if (showsOrderTotals(m_state, m_options))
@@ -260,6 +275,7 @@ void BoardController::refreshEnded(quint64 generation, int panels,
         }
     }
     updateAges();
+    followSelection();
     // Whatever happened, the next tick comes a second after this refresh ended, unless a touch
     // holds the refresh.
     if (m_state.scanning && !m_touchTimer->isActive())
@@ -384,10 +400,16 @@ void BoardController::switchView() {
 
 // ---- selection
 
+// The same line selected again (a refresh that found it where it was) changes nothing on the
+// screen.
 void BoardController::select(Selection selection) {
     const int from = m_selection.panel;
+    const bool same = selection.panel > 0 && selection.panel == m_selection.panel &&
+                      selection.row == m_selection.row && selection.salSeq == m_selection.salSeq &&
+                      selection.prodCd == m_selection.prodCd;
     m_selection = std::move(selection);
-    Q_EMIT selectionChanged(from, m_selection.panel);
+    if (!same)
+        Q_EMIT selectionChanged(from, m_selection.panel);
 }
 
 // Also with nothing selected: the view then takes away any highlight that a touch left on a
@@ -409,15 +431,18 @@ void BoardController::touchLine(int panel, int row) {
     // The refresh waits for the cook's key, and comes back by itself when none comes.
     m_touchTimer->start();
 
-    if (m_options.enabled(options::UseOrderSummary) && panel == totalsPanel) {
-        select({});
-        return;
-    }
+    select(selectionAt(panel, row));
+}
+
+Selection BoardController::selectionAt(int panel, int row) const {
+    if (m_options.enabled(options::UseOrderSummary) && panel == totalsPanel)
+        return {};
     Selection touched;
     touched.panel = panel;
     if (const PanelOrder* order = panelOrder(panel)) {
         touched.billText = order->billText;
         if (!order->orderKey.isEmpty()) {
+            touched.row = row;
             const QStringList key = order->orderKey.split(u',');
             touched.salYmd = key.value(0);
             touched.salSeq = key.value(1);
@@ -426,7 +451,115 @@ void BoardController::touchLine(int panel, int row) {
                 touched.tblSalSeq = lineField(order->lines, row, u"Tbl_Sal_Seq");
         }
     }
-    select(std::move(touched));
+    return touched;
+}
+
+// ---- keys
+
+void BoardController::moveSelection(int panel, int row) {
+    const PanelOrder* order = panelOrder(panel);
+    const int lines = order ? static_cast<int>(order->lines.rowCount()) : 0;
+    select(selectionAt(panel, lines == 0 ? -1 : std::clamp(row, 0, lines - 1)));
+}
+
+void BoardController::followSelection() {
+    if (!m_keysInUse || m_state.completedView || m_selection.panel == 0)
+        return;
+    const QString key = m_selection.salYmd + u',' + m_selection.salSeq;
+    int panel = m_selection.panel;
+    int row = 0;
+    for (int n = 1; n <= panelsOnBoard; ++n) {
+        const PanelOrder* order = panelOrder(n);
+        if (!order || order->orderKey != key || m_selection.salSeq.isEmpty())
+            continue;
+        panel = n;
+        // The same line when it is still there, else the line now at its place.
+        const auto sameLine = [&](int r) {
+            return lineField(order->lines, r, u"PROD_CD") == m_selection.prodCd &&
+                   lineField(order->lines, r, u"Tbl_Sal_Seq") == m_selection.tblSalSeq;
+        };
+        row = std::max(0, m_selection.row);
+        if (!sameLine(row)) {
+            for (int r = 0; r < order->lines.rowCount(); ++r) {
+                if (sameLine(r)) {
+                    row = r;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    if (panel > m_state.orderPanelCount)
+        panel = std::max(1, m_state.orderPanelCount);
+    moveSelection(panel, row);
+}
+
+void BoardController::keyPressed(KeyAction action) {
+    const bool first = !m_keysInUse || m_selection.panel == 0;
+    m_keysInUse = true;
+    if (first && !m_state.completedView)
+        moveSelection(1, 0);
+    const int panel = m_selection.panel;
+    const int lastPanel = std::max(1, m_state.orderPanelCount);
+    switch (action) {
+    case KeyAction::Panel1:
+    case KeyAction::Panel2:
+    case KeyAction::Panel3:
+    case KeyAction::Panel4:
+    case KeyAction::Panel5:
+    case KeyAction::Panel6: {
+        const int chosen = static_cast<int>(action) - static_cast<int>(KeyAction::Panel1) + 1;
+        if (chosen <= lastPanel && !m_state.completedView)
+            moveSelection(chosen, 0);
+        return;
+    }
+    case KeyAction::PreviousOrder:
+        if (!m_state.completedView)
+            moveSelection(std::max(1, panel - 1), 0);
+        return;
+    case KeyAction::NextOrder:
+        if (!m_state.completedView && panel < lastPanel && panelOrder(panel + 1))
+            moveSelection(panel + 1, 0);
+        return;
+    case KeyAction::LineUp:
+        if (!first)
+            moveSelection(panel, m_selection.row - 1);
+        return;
+    case KeyAction::LineDown:
+        if (!first)
+            moveSelection(panel, m_selection.row + 1);
+        return;
+    case KeyAction::Done:
+    case KeyAction::Cancel:
+    case KeyAction::Delete:
+        // A first key only shows the selection: nothing is marked that the cook has not seen
+        // selected.
+        if (!first)
+            itemKey(action == KeyAction::Done     ? ItemCode::Done
+                    : action == KeyAction::Cancel ? ItemCode::Cancel
+                                                  : ItemCode::Delete);
+        return;
+    case KeyAction::Complete:
+        if (!first)
+            completeKey(panel);
+        return;
+    case KeyAction::PreviousPage:
+        turnPage(PageTurn::Previous);
+        return;
+    case KeyAction::NextPage:
+        turnPage(PageTurn::Next);
+        return;
+    case KeyAction::CompletedView:
+        switchView();
+        return;
+    case KeyAction::CallPager:
+        if (!first)
+            callPanelPager(panel);
+        return;
+    case KeyAction::Recall:
+        Q_EMIT recallAsked();
+        return;
+    }
 }
 
 // ---- actions

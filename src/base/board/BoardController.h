@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardState.h"
+#include "board/KeyMap.h"
 #include "board/OrderAge.h"
 #include "board/OrderRefresh.h"
 #include "board/PanelLayout.h"
@@ -41,6 +42,7 @@ namespace board {
 // needs, taken from the panel's order at the moment of the touch.
 struct Selection {
     int panel = 0; // 1 to 6; 0 when nothing is selected
+    int row = -1;  // the line of the panel's grid; -1 for none
     QString salYmd;
     QString salSeq;
     QString prodCd;
@@ -91,6 +93,13 @@ public:
 
     // The cook's inputs.
     void touchLine(int panel, int row);
+    // A key of the key map (Config.Ini [KEYS]). The first key makes a selection (panel 1) that
+    // stays from then on: it follows its order across refreshes and, when the order has left,
+    // stays with the order now in its panel.
+    void keyPressed(KeyAction action);
+    [[nodiscard]] const KeyMap& keyMap() const { return m_keyMap; }
+    // Keys were used: the selection is kept across refreshes.
+    [[nodiscard]] bool keysInUse() const { return m_keysInUse; }
     void itemKey(orders::statements::ItemCode code);
     void completeKey(int panel);
     void turnPage(PageTurn turn);
@@ -164,8 +173,11 @@ Q_SIGNALS:
     void totalsRead(const db::ResultSet& lines);
     // The age of panel n (panelAge(n)) changed its minute or its step, or appeared or went.
     void panelAgeChanged(int panel);
-    // The selected panel moved from `from` to `to` (0: none).
+    // The selected panel moved from `from` to `to` (0: none), or its line (selection().row)
+    // changed.
     void selectionChanged(int from, int to);
+    // The recall key: the window shows this station's recent completions.
+    void recallAsked();
     void actionRunningChanged(bool running);
     void printerStateChanged();
 
@@ -178,6 +190,11 @@ private:
     void showTrouble();
     void select(Selection selection);
     void clearSelection();
+    // What a touch or a key on line `row` of panel n selects, from the panel's order now.
+    [[nodiscard]] Selection selectionAt(int panel, int row) const;
+    // After a refresh: the key selection finds its order again.
+    void followSelection();
+    void moveSelection(int panel, int row);
     void afterAction();
     void beginAction();
     void endAction();
@@ -206,6 +223,8 @@ private:
     PageWindow m_pageWindow;
     RefreshHealth m_health;
     AgeThresholds m_ageThresholds;
+    KeyMap m_keyMap;
+    bool m_keysInUse = false;
     QDateTime m_serverAtRefresh; // the server's clock read by the last refresh
     QDateTime m_localAtRefresh;  // this PC's clock at that moment
     QList<std::optional<PanelAge>> m_ages = QList<std::optional<PanelAge>>(panelsOnBoard);

@@ -118,8 +118,14 @@ public:
     // Order panel 1 to 6; null before the panels are built.
     [[nodiscard]] board::TFrame1* orderPanel(int number) const;
 
+    // The frame around the selected panel; hidden while nothing is selected.
+    [[nodiscard]] QWidget* selectionFrame() const { return m_selectionFrame; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // The key map's keys (Config.Ini [KEYS]) go to the controller. They reach this window only
+    // while it is in front: a dialog or the table board takes its own keys.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -158,6 +164,7 @@ private:
 
     QList<QWidget*> m_orderHosts;
     QList<board::TFrame1*> m_orderPanels;
+    QWidget* m_selectionFrame = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* lbTitle = nullptr;
