@@ -1,4 +1,5 @@
 #include "app/U_OrderMain.h"
+#include "board/BoardTexts.h"
 #include "board/U_FrameGrid.h"
 #include "BoardFixture.h"
 
@@ -203,10 +204,13 @@ TEST_F(BoardKeysTest, KeysActOnTheWindowInFrontOnly) {
     EXPECT_EQ(selection().panel, 0);
     EXPECT_FALSE(board().selectionFrame()->isVisibleTo(&board()));
 
+    // In front again: the recall key answers, with nothing to take back.
     QSignalSpy recall(&board().controller(), &BoardController::recallAsked);
     front.close();
     press({Qt::Key_0});
-    EXPECT_EQ(recall.count(), 1);
+    EXPECT_EQ(recall.count(), 0);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, board::texts::recallNone.toString());
 }
 
 } // namespace

@@ -82,6 +82,16 @@ protected:
         testdb::emptyAllTables(pos);
     }
 
+    // The program ends and starts again in the same folder (its files kept), against the same
+    // tables; the board is then started as startBoard does.
+    void restartBoard() {
+        m_board.reset();
+        messages.boxes.clear();
+        ASSERT_TRUE(board().FormCreate());
+        board().show();
+        settleGateway();
+    }
+
     // The board started against a store opened on businessDay: panels built, date read,
     // TimerData running; no message box.
     void startBoard(const char* orderType = "0") {

@@ -2,6 +2,8 @@
 
 #include "board/AlertSound.h"
 #include "board/BoardTexts.h"
+#include "db/PosTime.h"
+#include "db/Sql.h"
 #include "devices/DeviceThread.h"
 #include "options/OptionTexts.h"
 #include "options/PrinterHandshake.h"
@@ -69,6 +71,8 @@ BoardController::BoardController(BoardSeams seams, QObject* parent)
     connect(m_refreshTimer, &QTimer::timeout, this, &BoardController::tick);
     connect(m_touchTimer, &QTimer::timeout, this, &BoardController::touchPauseEnded);
     connect(m_ageTimer, &QTimer::timeout, this, &BoardController::updateAges);
+    if (!m_seams.programFolder.isEmpty())
+        m_journal = std::make_shared<orders::RecallJournal>(journalPath());
     if (m_seams.devices)
         connect(m_seams.devices, &devices::DeviceThread::printerStateChanged, this,
                 &BoardController::printerStateChanged);
@@ -98,6 +102,14 @@ void BoardController::start() {
     m_state.page = 1;
     m_state.paidOrderCount = -1;
     readSettings();
+    // The completions still in the journal (a restart): this station's, newest first.
+    m_recent.clear();
+    if (m_journal) {
+        for (const orders::CompletionJournal& entry : m_journal->read()) {
+            if (entry.station == db::sql::stationNameForWrite(m_seams.station))
+                m_recent.prepend({.journal = entry, .orderNo = entry.salSeq, .items = {}});
+        }
+    }
     m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
         const app::OpenDateResult date = answer.value;
         m_businessDate = date.businessDate;
@@ -338,6 +350,7 @@ std::optional<PanelAge> BoardController::panelAge(int panel) const {
 }
 
 void BoardController::updateAges() {
+    dropOldCompletions();
     const std::optional<QDateTime> serverClock = serverTime();
     for (int panel = 1; panel <= panelsOnBoard; ++panel) {
         std::optional<PanelAge> age;
@@ -557,7 +570,13 @@ void BoardController::keyPressed(KeyAction action) {
             callPanelPager(panel);
         return;
     case KeyAction::Recall:
-        Q_EMIT recallAsked();
+        dropOldCompletions();
+        if (m_state.completedView)
+            return;
+        if (m_recent.isEmpty())
+            m_seams.messages->information(texts::recallNone.toString());
+        else
+            Q_EMIT recallAsked();
         return;
     }
 }
@@ -647,32 +666,45 @@ void BoardController::completeKey(int panel) {
     order.salYmd = key.value(0);
     order.salSeq = key.value(1);
     order.billText = shown->billText;
-    const orders::Completion completion{
-        .salYmd = order.salYmd, .salSeq = order.salSeq, .station = m_seams.station};
+    const orders::Completion completion{.salYmd = order.salYmd,
+                                        .salSeq = order.salSeq,
+                                        .station = m_seams.station,
+                                        .journal = m_journal};
+    // How the recall list names this completion, as the panel shows the order at the press.
+    QStringList items;
+    for (qsizetype r = 0; r < shown->lines.rowCount(); ++r)
+        items.append(shown->lines.field(r, u"KIC_SEND_NM").toString() + u' ' +
+                     shown->lines.field(r, u"QTY").toString());
+    RecentCompletion recent{.journal = {}, .orderNo = shown->orderNo, .items = items.join(u", ")};
     const bool printing = m_options.enabled(options::PrintOnFinish);
     beginAction();
 
-    const auto complete = [this, completion](devices::FinishTicketsRead tickets) {
-        m_seams.gateway->completeOrder(
-            completion, [this, tickets = std::move(tickets)](pos::Answer<pos::Completed> answer) {
-                endAction();
-                if (answer.value.historyError)
-                    m_seams.messages->warning(orders::texts::historyFailed +
-                                              *answer.value.historyError);
-                if (answer.error) {
-                    // Nothing was written: the tickets of this completion are dropped unprinted.
-                    m_seams.messages->warning(orders::texts::completionFailed +
-                                              answer.error->serverText);
-                    m_touchTimer->stop();
-                    if (m_state.scanning)
-                        m_refreshTimer->start();
-                    return;
-                }
-                if (m_options.enabled(options::AlertNewOrder))
-                    --m_state.paidOrderCount;
-                afterAction();
-                print(tickets);
-            });
+    const auto complete = [this, completion, recent](devices::FinishTicketsRead tickets) {
+        m_seams.gateway->completeOrder(completion, [this, recent, tickets = std::move(tickets)](
+                                                       pos::Answer<pos::Completed> answer) mutable {
+            endAction();
+            if (answer.value.historyError)
+                m_seams.messages->warning(orders::texts::historyFailed +
+                                          *answer.value.historyError);
+            if (answer.error) {
+                // Nothing was written: the tickets of this completion are dropped unprinted.
+                m_seams.messages->warning(orders::texts::completionFailed +
+                                          answer.error->serverText);
+                m_touchTimer->stop();
+                if (m_state.scanning)
+                    m_refreshTimer->start();
+                return;
+            }
+            if (answer.value.journal) {
+                recent.journal = *answer.value.journal;
+                m_recent.prepend(recent);
+                dropOldCompletions();
+            }
+            if (m_options.enabled(options::AlertNewOrder))
+                --m_state.paidOrderCount;
+            afterAction();
+            print(tickets);
+        });
     };
     // The whole order's tickets are read before any mark changes: lines done one by one
     // already had theirs.
@@ -680,6 +712,80 @@ void BoardController::completeKey(int panel) {
         readTickets(4, order, QString(), complete);
     else
         complete(devices::FinishTicketsRead{});
+}
+
+// ---- recall
+
+QString BoardController::journalPath() const {
+    return m_seams.programFolder + u"/Recall.jnl";
+}
+
+// Completions past the recall window, or beyond the last ten, leave the list and the journal.
+// The window counts on the server's clock, as the completions' times do.
+void BoardController::dropOldCompletions() {
+    const std::optional<QDateTime> serverClock = serverTime();
+    const qsizetype before = m_recent.size();
+    QList<RecentCompletion> kept;
+    for (const RecentCompletion& recent : std::as_const(m_recent)) {
+        if (kept.size() >= recallCount)
+            break;
+        const std::optional<QDateTime> at = db::parsePosTime(recent.journal.at);
+        if (serverClock && (!at || at->secsTo(*serverClock) > recallWindowSeconds))
+            continue;
+        kept.append(recent);
+    }
+    if (kept.size() == before)
+        return;
+    m_recent = kept;
+    if (m_journal) {
+        QList<orders::CompletionJournal> entries;
+        for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
+            entries.append(it->journal);
+        m_journal->rewrite(entries);
+    }
+}
+
+QList<RecentCompletion> BoardController::recallList() const {
+    return m_recent;
+}
+
+void BoardController::recall(const QString& salSeq, const QString& at) {
+    if (m_actionRunning || m_state.completedView)
+        return;
+    const auto found = std::find_if(m_recent.cbegin(), m_recent.cend(), [&](const auto& r) {
+        return r.journal.salSeq == salSeq && r.journal.at == at;
+    });
+    if (found == m_recent.cend())
+        return;
+    // What the recall restores, as it is at the press.
+    const orders::CompletionJournal entry = found->journal;
+    m_refreshTimer->stop();
+    beginAction();
+    m_seams.gateway->recallOrder(entry, [this, entry](pos::Answer<orders::RecallRefusal> answer) {
+        endAction();
+        if (answer.error) {
+            m_seams.messages->warning(texts::recallFailed + answer.error->serverText);
+        } else if (answer.value == orders::RecallRefusal::Changed) {
+            m_seams.messages->warning(texts::recallChanged.toString());
+        } else if (answer.value == orders::RecallRefusal::SentOn) {
+            m_seams.messages->warning(texts::recallSentOn.toString());
+        } else {
+            m_recent.removeIf([&](const RecentCompletion& r) {
+                return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
+            });
+            if (m_journal) {
+                QList<orders::CompletionJournal> entries;
+                for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
+                    entries.append(it->journal);
+                m_journal->rewrite(entries);
+            }
+            // The order waits again as it did before: the count it was part of comes back, so
+            // its return sounds no new-order alert. No ticket is printed again.
+            if (m_options.enabled(options::AlertNewOrder))
+                ++m_state.paidOrderCount;
+        }
+        afterAction();
+    });
 }
 
 } // namespace board

@@ -10,6 +10,7 @@
 #include "devices/PagerFrame.h"
 #include "options/KitchenOptions.h"
 #include "orders/OrderStatements.h"
+#include "orders/Recall.h"
 #include "pos/PosError.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class TIniInfo;
@@ -51,6 +53,14 @@ struct Selection {
 
     // A line with its whole key: the item keys act on it.
     [[nodiscard]] bool isLine() const;
+};
+
+// A completion of this station that the cook may take back: what it changed, and how the list
+// names it (the order's number, the time, the items; only the sale's number after a restart).
+struct RecentCompletion {
+    orders::CompletionJournal journal;
+    QString orderNo;
+    QString items;
 };
 
 // Where the controller reaches outside itself: the POS, the kitchen's serial devices, Config.Ini
@@ -100,6 +110,15 @@ public:
     [[nodiscard]] const KeyMap& keyMap() const { return m_keyMap; }
     // Keys were used: the selection is kept across refreshes.
     [[nodiscard]] bool keysInUse() const { return m_keysInUse; }
+
+    // Recall ("주문 되돌리기"): the last completions of this station within the recall window,
+    // newest first, and taking one back. The journal beside Config.Ini keeps them across a
+    // restart; a recall refused says why and changes nothing.
+    static constexpr int recallCount = 10;
+    static constexpr int recallWindowSeconds = 600;
+    [[nodiscard]] QList<RecentCompletion> recallList() const;
+    void recall(const QString& salSeq, const QString& at);
+    [[nodiscard]] QString journalPath() const;
     void itemKey(orders::statements::ItemCode code);
     void completeKey(int panel);
     void turnPage(PageTurn turn);
@@ -176,7 +195,7 @@ Q_SIGNALS:
     // The selected panel moved from `from` to `to` (0: none), or its line (selection().row)
     // changed.
     void selectionChanged(int from, int to);
-    // The recall key: the window shows this station's recent completions.
+    // The recall key: the window shows this station's recent completions (recallList()).
     void recallAsked();
     void actionRunningChanged(bool running);
     void printerStateChanged();
@@ -224,6 +243,9 @@ private:
     RefreshHealth m_health;
     AgeThresholds m_ageThresholds;
     KeyMap m_keyMap;
+    std::shared_ptr<orders::RecallJournal> m_journal;
+    QList<RecentCompletion> m_recent; // newest first
+    void dropOldCompletions();
     bool m_keysInUse = false;
     QDateTime m_serverAtRefresh; // the server's clock read by the last refresh
     QDateTime m_localAtRefresh;  // this PC's clock at that moment

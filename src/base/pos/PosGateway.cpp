@@ -122,9 +122,17 @@ void PosGateway::completeOrder(const orders::Completion& completion, Reply<Compl
         },
         [](orders::CompletionResult result) {
             return Completed{.written = {result.rowsChanged},
-                             .historyError = std::move(result.historyError)};
+                             .historyError = std::move(result.historyError),
+                             .journal = std::move(result.journal)};
         },
         std::move(reply));
+}
+
+void PosGateway::recallOrder(const orders::CompletionJournal& entry,
+                             Reply<orders::RecallRefusal> reply) {
+    run<orders::RecallResult, orders::RecallRefusal>(
+        [entry](db::Connection& connection) { return orders::recallCompletion(connection, entry); },
+        [](const orders::RecallResult& result) { return result.refusal; }, std::move(reply));
 }
 
 } // namespace pos

@@ -34,6 +34,8 @@ struct Completed {
     Written written;
     // The history could not be written; the order was completed all the same.
     std::optional<QString> historyError;
+    // What the completion changed, for a recall.
+    std::optional<orders::CompletionJournal> journal;
 };
 
 class PosGateway final : public QObject {
@@ -55,6 +57,8 @@ public:
     // Writes, each in one transaction
     void markLines(const orders::ItemAction& action, Reply<Written> reply);
     void completeOrder(const orders::Completion& completion, Reply<Completed> reply);
+    // Takes a completion back, or refuses and changes nothing.
+    void recallOrder(const orders::CompletionJournal& entry, Reply<orders::RecallRefusal> reply);
 
     // Jobs handed over and not answered yet.
     [[nodiscard]] bool busy() const;

@@ -137,6 +137,7 @@ private:
     void endForUnreachableServer();
     void applyPanelLayout(const board::PanelLayout& layout);
     void showSelection(int from, int to);
+    void showRecall();
     void showView(bool completedView);
 
     // Start-up steps that other parts of the board own; each runs at its fixed point.

@@ -3,6 +3,7 @@
 
 #include "board/AlertSound.h"
 #include "board/BoardTexts.h"
+#include "board/RecallDialog.h"
 #include "board/U_FrameGrid.h"
 #include "platform/FlatButton.h"
 #include "platform/MessageSink.h"
@@ -92,6 +93,7 @@ void TfmOrderMain::wireController() {
             totals->showTotals(lines);
     });
     connect(&board, &board::BoardController::selectionChanged, this, &TfmOrderMain::showSelection);
+    connect(&board, &board::BoardController::recallAsked, this, &TfmOrderMain::showRecall);
     connect(&board, &board::BoardController::printerStateChanged, this,
             &TfmOrderMain::showPrinterState);
     // The server has not answered for a while: the status says so, without a box.
@@ -140,6 +142,16 @@ void TfmOrderMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// The recall list over the board; the chosen completion, taken at the press, goes back to the
+// controller.
+void TfmOrderMain::showRecall() {
+    board::RecallDialog dialog(m_controller->recallList(), m_controller->keyMap(), this);
+    m_seams.runModal(dialog);
+    if (const board::RecentCompletion* chosen = dialog.chosen())
+        m_controller->recall(chosen->journal.salSeq, chosen->journal.at);
+    setFocus();
 }
 
 void TfmOrderMain::btnPreClick(int tag) {
