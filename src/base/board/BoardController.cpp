@@ -111,6 +111,8 @@ void BoardController::start() {
         }
     }
     m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
+        if (m_closing)
+            return;
         const app::OpenDateResult date = answer.value;
         m_businessDate = date.businessDate;
         if (date.dateLabel)
@@ -159,11 +161,20 @@ void BoardController::readSettings() {
         m_seams.messages->warning(texts::badSetting.toString().arg(bad.join(u'\n')));
 }
 
+void BoardController::closeDown() {
+    m_closing = true;
+    m_refreshTimer->stop();
+    m_touchTimer->stop();
+    m_ageTimer->stop();
+}
+
 // ---- options and layout
 
 void BoardController::loadOptions(std::function<void()> then) {
     m_seams.gateway->readOptions(m_seams.station, [this, then = std::move(then)](
                                                       pos::Answer<options::KitchenOptions> read) {
+        if (m_closing)
+            return;
         if (read.error)
             m_seams.messages->error(options::texts::readFailed + read.error->serverText.trimmed());
         else
@@ -251,7 +262,7 @@ void BoardController::refresh() {
 
 void BoardController::refreshEnded(quint64 generation, int panels,
                                    pos::Answer<RefreshResult> answer) {
-    if (generation != m_refreshGeneration)
+    if (generation != m_refreshGeneration || m_closing)
         return;
     m_refreshPending = false;
     const QList<PanelOrder>& orders = answer.value.orders;
@@ -638,6 +649,8 @@ void BoardController::itemKey(ItemCode code) {
     m_seams.gateway->markLines(
         action, [this, code, line, action, printing](pos::Answer<pos::Written> answer) {
             endAction();
+            if (m_closing)
+                return;
             if (answer.error) {
                 // The selection stays and the refresh stays paused, so that the cook can try again.
                 m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
@@ -683,6 +696,8 @@ void BoardController::completeKey(int panel) {
         m_seams.gateway->completeOrder(completion, [this, recent, tickets = std::move(tickets)](
                                                        pos::Answer<pos::Completed> answer) mutable {
             endAction();
+            if (m_closing)
+                return;
             if (answer.value.historyError)
                 m_seams.messages->warning(orders::texts::historyFailed +
                                           *answer.value.historyError);
@@ -763,6 +778,8 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
     beginAction();
     m_seams.gateway->recallOrder(entry, [this, entry](pos::Answer<orders::RecallRefusal> answer) {
         endAction();
+        if (m_closing)
+            return;
         if (answer.error) {
             m_seams.messages->warning(texts::recallFailed + answer.error->serverText);
         } else if (answer.value == orders::RecallRefusal::Changed) {

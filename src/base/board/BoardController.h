@@ -128,6 +128,9 @@ public:
     // it and reads the options and the panels again.
     void pause();
     void resume();
+    // The window closes (the close mark, or the system asks the program to end): the timers
+    // stop and answers still out are dropped without a box, since no loop is left to run one.
+    void closeDown();
     // Reads the station's options and lays the board out to them; then() runs after the answer.
     void loadOptions(std::function<void()> then = {});
     // A refresh now (the panels read again).
@@ -254,6 +257,7 @@ private:
     bool m_refreshPending = false;
     bool m_actionRunning = false;
     bool m_started = false;
+    bool m_closing = false;
 };
 
 } // namespace board

@@ -276,14 +276,15 @@ void TfmOrderMain::showEvent(QShowEvent* event) {
 }
 
 void TfmOrderMain::closeEvent(QCloseEvent* event) {
-    m_controller->refreshTimer()->stop();
-    m_controller->touchTimer()->stop();
+    m_controller->closeDown();
     if (ZConnection.isConnected())
         ZConnection.disconnect();
     QWidget::closeEvent(event);
 }
 
 void TfmOrderMain::btnCloseClick() {
+    // Before the connection goes: the answers it cuts short are not the cook's business.
+    m_controller->closeDown();
     ZConnection.disconnect();
     close();
 }
