@@ -82,6 +82,16 @@ shoot selected-line
 click 941 738 # the completed orders
 shoot completed-view
 click 941 738 # back to the board
+xdotool key 2 2 4 # the keys: next order twice, a line down
+sleep 2
+shoot keys-selection
+xdotool key 6 # complete the selected order, then the recall list
+sleep 3
+xdotool key 0
+sleep 2
+shoot recall-list
+xdotool key Escape
+sleep 1
 click 84 738  # the options window
 shoot options
 stop_board

@@ -114,10 +114,11 @@ TEST_F(OrderBoardTest, SixPanelsTileTheBoardBetweenTheBars) {
         QWidget* control;
         QRect bounds;
     } controls[] = {
-        {frame.EdOrderNo, {79, 6, 49, 20}},   {frame.EdBillNo, {203, 6, 128, 20}},
-        {frame.DBGrid1, {1, 32, 339, 244}},   {frame.btnOK, {9, 280, 72, 31}},
-        {frame.btnCancel, {92, 280, 72, 31}}, {frame.btnDelete, {177, 280, 72, 31}},
-        {frame.btnAllOK, {262, 280, 72, 31}},
+        // The number and receipt boxes leave the header's right end to the order's age.
+        {frame.EdOrderNo, {79, 6, 40, 20}},    {frame.EdBillNo, {182, 6, 115, 20}},
+        {frame.AgeLabel, {298, 4, 41, 24}},    {frame.DBGrid1, {1, 32, 339, 244}},
+        {frame.btnOK, {9, 280, 72, 31}},       {frame.btnCancel, {92, 280, 72, 31}},
+        {frame.btnDelete, {177, 280, 72, 31}}, {frame.btnAllOK, {262, 280, 72, 31}},
     };
     for (const auto& c : controls)
         EXPECT_EQ(c.control->geometry(), c.bounds) << c.control->objectName().toStdString();

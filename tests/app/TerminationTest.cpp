@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 // The system asks the running board to end (SIGTERM at shut-down): it closes as the close mark
 // would and ends normally, instead of losing its connection and staying on screen.
@@ -44,6 +45,21 @@ TEST_F(TerminationTest, ARequestToEndClosesTheBoard) {
     ASSERT_TRUE(board.waitForFinished(10000));
     EXPECT_EQ(board.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(board.exitCode(), 0);
+}
+
+// Closed while its first answers are still out (the request to end comes as the board appears):
+// the answers the close cuts short open no box, which nobody would be left to close.
+TEST_F(TerminationTest, AnswersCutShortByTheCloseOpenNoBox) {
+    writeConfig(testdb::serverName());
+    installSkinLibrary();
+    openStore(businessDay);
+    ASSERT_TRUE(board().FormCreate());
+    board().show(); // the business date is asked for
+    ASSERT_TRUE(board().gateway().busy());
+    board().btnCloseClick();
+    settleGateway();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(board().timerData()->isActive());
 }
 
 } // namespace

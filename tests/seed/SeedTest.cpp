@@ -113,6 +113,9 @@ TEST(Seed, ALiveDayOpensPlacesWaitingSalesAndFinishesTheOldest) {
     options.lines = 100;
     options.waitingSales = 3;
     options.station = QStringLiteral("KITCHEN1");
+    // As the demo seeds it: live sales, stamped with the server's clock, come after the waiting
+    // ones.
+    options.waitingOnServerClock = true;
     seed::LiveDay day(connection, options);
     EXPECT_FALSE(day.storeOpen());
     const seed::Summary summary = seed::seedBusinessDay(connection, options);
@@ -155,6 +158,37 @@ TEST(Seed, ALiveDayNumbersTheSaleAfterTheTenThousandth) {
                                       .updDt = QStringLiteral("2000-01-01 00:00:00")});
     seed::LiveDay day(connection, options);
     EXPECT_EQ(day.placeSale(), QStringLiteral("10001"));
+}
+
+// The demo's waiting sales stand before the server's clock, spread from about half an hour ago
+// to now (the board colours them in steps); a sale placed live carries the server's clock.
+TEST(Seed, WaitingSalesCarryTimesBeforeTheServersClock) {
+    db::Connection connection;
+    testdb::connectEmpty(connection);
+    seed::Options options;
+    options.businessDate = QStringLiteral("20240131"); // a day long past: the clock still counts
+    options.lines = 200;
+    options.waitingSales = 12;
+    options.station = QStringLiteral("KITCHEN1");
+    options.waitingOnServerClock = true;
+    seed::seedBusinessDay(connection, options);
+    const QString minutesAgo =
+        QStringLiteral("datediff(minute from cast(%1 as timestamp) to current_timestamp)");
+    const db::ResultSet waiting = db::firstRead(
+        connection, u"select min(" + minutesAgo.arg(u"o.upd_dt") + u") newest, max(" +
+                        minutesAgo.arg(u"o.upd_dt") +
+                        u") oldest from os_order o join os_order_h h on h.sal_ymd = o.sal_ymd "
+                        u"and h.sal_seq = o.sal_seq where h.buff_sw = '0'");
+    EXPECT_GE(waiting.field(0, u"newest").toInteger().value_or(-1), 0);
+    EXPECT_LE(waiting.field(0, u"newest").toInteger().value_or(99), 5);
+    EXPECT_GE(waiting.field(0, u"oldest").toInteger().value_or(0), 30);
+    EXPECT_LE(waiting.field(0, u"oldest").toInteger().value_or(99), 40);
+
+    seed::LiveDay day(connection, options);
+    const QString placed = day.placeSale();
+    EXPECT_EQ(count(connection, u"select count(*) from os_order where sal_seq = '" + placed +
+                                    u"' and abs(" + minutesAgo.arg(u"upd_dt") + u") > 1"),
+              0);
 }
 
 namespace {

@@ -67,7 +67,8 @@ protected:
                                                                                 answer(dialog);
                                                                         },
                                                                     .stationName = stationName,
-                                                                    .soundPlayer = &sound});
+                                                                    .soundPlayer = &sound,
+                                                                    .clock = localClock});
         return *m_board;
     }
 
@@ -79,6 +80,16 @@ protected:
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
         testdb::emptyAllTables(pos);
+    }
+
+    // The program ends and starts again in the same folder (its files kept), against the same
+    // tables; the board is then started as startBoard does.
+    void restartBoard() {
+        m_board.reset();
+        messages.boxes.clear();
+        ASSERT_TRUE(board().FormCreate());
+        board().show();
+        settleGateway();
     }
 
     // The board started against a store opened on businessDay: panels built, date read,
@@ -137,6 +148,7 @@ protected:
     }
 
     QString stationName = QStringLiteral("KITCHEN1"); // set before the board is made
+    std::function<QDateTime()> localClock;            // this PC's clock; the real one when empty
     QTemporaryDir folder;
     RecordingMessageSink messages;
     RecordingSoundPlayer sound;

@@ -137,11 +137,6 @@ private:
             .toString(u"yyyy-MM-dd HH:mm:ss");
     }
 
-    // The clock of the PC the tool runs on, as the POS and the kiosk write their times.
-    static QString nowText() {
-        return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
-    }
-
     void writeStore() {
         const QString day = q(m_options.businessDate);
         const QString previous = q(m_date.addDays(-1).toString(u"yyyyMMdd"));
@@ -303,9 +298,13 @@ private:
         m_out.flush();
         const QString day = q(m_options.businessDate);
         const int waiting = std::min<int>(m_options.waitingSales, int(m_sales.size()));
+        const int firstWaiting = int(m_sales.size()) - waiting;
         for (int i = 0; i < int(m_sales.size()); ++i) {
-            if (i >= int(m_sales.size()) - waiting) {
+            if (i >= firstWaiting) {
                 waitForKitchen(m_sales[i].salSeq);
+                if (m_options.waitingOnServerClock)
+                    stampBeforeServerClock(m_sales[i].salSeq,
+                                           36 - (i - firstWaiting) * 33 / std::max(1, waiting - 1));
             } else if (chance(3)) {
                 // Deleted in the kitchen: finished, but without history.
                 m_out.add(u"update os_order set bill_no = '3'" + whereSale(m_sales[i].salSeq));
@@ -339,10 +338,10 @@ public:
             at = std::max(at, int(opening.secsTo(latest)) + 1);
         writeSale(maxLines, at);
         waitForKitchen(m_sales.last().salSeq);
-        // The kiosk stamps the seating with its own clock, whatever the order of the sales: the
-        // table board counts the guests' minutes from it, also in a demo started before 10:00.
-        m_out.add(u"update os_table_tag set reg_dt = " + q(nowText()) +
-                  whereSale(m_sales.last().salSeq));
+        // The terminals and the kiosk stamp the sale with the server's clock now, whatever the
+        // day's schedule: the board counts the order's age and the table board the guests'
+        // minutes from it, also in a demo started before 10:00.
+        stampBeforeServerClock(m_sales.last().salSeq, 0);
         m_out.flush();
     }
 
@@ -351,7 +350,7 @@ public:
         m_out.add(u"update os_order_h set buff_sw = '2'" + whereSale(salSeq));
         m_out.add(u"update os_order set bill_no = '4'" + whereSale(salSeq) + u" and clr_cd = ''");
         m_out.add(u"update os_table_tag set vacancy = 'Y'" + whereSale(salSeq));
-        writeHistory(salSeq, q(nowText()));
+        writeHistory(salSeq, db::sql::serverTimestamp.toString());
         m_out.flush();
     }
 
@@ -371,6 +370,18 @@ private:
             m_out.add(u"update os_order set bill_no = '2'" + where +
                       u" and seq_no = '001' and clr_cd = ''");
         ++m_summary.waitingSales;
+    }
+
+    // The sale's times, as the POS terminals and the kiosk write them, set to the server's clock
+    // minutesAgo minutes ago (its batches all at that time).
+    void stampBeforeServerClock(const QString& salSeq, int minutesAgo) {
+        const QString at = u"substring(cast(current_timestamp - " +
+                           QString::number(minutesAgo / 1440.0, 'f', 8) +
+                           u" as varchar(32)) from 1 for 19)";
+        const QString where = whereSale(salSeq);
+        for (const char* table : {"os_order_h", "os_order", "os_order_setitem", "os_master"})
+            m_out.add(u"update " + QLatin1StringView(table) + u" set upd_dt = " + at + where);
+        m_out.add(u"update os_table_tag set reg_dt = " + at + where);
     }
 
     // The sale's lines copied into the kitchen history, completed at kRegDt (an expression).

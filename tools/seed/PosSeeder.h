@@ -23,6 +23,10 @@ struct Options {
     int waitingSales = 12; // the latest sales still wait for the kitchen
     unsigned randomSeed = 20240131;
     bool emptyFirst = true; // empty every POS table before writing
+    // The waiting sales carry times before the server's clock, the oldest about 36 minutes
+    // ago and the newest a few minutes ago, so that a board shows a range of ages; otherwise
+    // they keep the day's scheduled times (the same options then give the same rows).
+    bool waitingOnServerClock = false;
 };
 
 struct Summary {
@@ -79,7 +83,8 @@ public:
 
     // Whether the store was opened on the business day.
     [[nodiscard]] bool storeOpen();
-    // One sale, prepaid or postpaid, with lines for several stations; returns its sal_seq.
+    // One sale, prepaid or postpaid, with lines for several stations, stamped with the server's
+    // clock; returns its sal_seq.
     QString placeSale();
     // Finishes the oldest waiting sales until at most keepWaiting wait; returns their sal_seq.
     QStringList finishOldest(int keepWaiting);

@@ -28,8 +28,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption waiting(QStringLiteral("waiting"),
                                      QStringLiteral("Sales still waiting for the kitchen."),
                                      QStringLiteral("count"), QStringLiteral("12"));
+    const QCommandLineOption scheduled(
+        QStringLiteral("scheduled-times"),
+        QStringLiteral("Waiting sales keep the day's scheduled times instead of times just before "
+                       "the server's clock."));
     const QCommandLineOption station = seed::stationOption();
-    parser.addOptions({server, database, date, lines, waiting, station});
+    parser.addOptions({server, database, date, lines, waiting, scheduled, station});
     parser.process(app);
 
     seed::Options options;
@@ -37,6 +41,7 @@ int main(int argc, char* argv[]) {
     options.lines = parser.value(lines).toInt();
     options.waitingSales = parser.value(waiting).toInt();
     options.station = parser.value(station);
+    options.waitingOnServerClock = !parser.isSet(scheduled);
     try {
         db::Connection connection;
         connection.connect(seed::toolConnectionSettings(parser));

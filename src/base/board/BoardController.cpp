@@ -2,15 +2,20 @@
 
 #include "board/AlertSound.h"
 #include "board/BoardTexts.h"
+#include "db/PosTime.h"
+#include "db/Sql.h"
 #include "devices/DeviceThread.h"
 #include "options/OptionTexts.h"
 #include "options/PrinterHandshake.h"
 #include "orders/OrderActions.h"
 #include "orders/OrderTexts.h"
 #include "platform/MessageSink.h"
+#include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -59,11 +64,15 @@ BoardController::BoardController(BoardSeams seams, QObject* parent)
     : QObject(parent)
     , m_seams(std::move(seams))
     , m_refreshTimer(makeTimer(this, "TimerData", refreshIntervalMs))
-    , m_touchTimer(makeTimer(this, "TimerWait", touchPauseMs)) {
+    , m_touchTimer(makeTimer(this, "TimerWait", touchPauseMs))
+    , m_ageTimer(makeTimer(this, "TimerAge", ageIntervalMs)) {
     if (!m_seams.clock)
         m_seams.clock = [] { return QDateTime::currentDateTime(); };
     connect(m_refreshTimer, &QTimer::timeout, this, &BoardController::tick);
     connect(m_touchTimer, &QTimer::timeout, this, &BoardController::touchPauseEnded);
+    connect(m_ageTimer, &QTimer::timeout, this, &BoardController::updateAges);
+    if (!m_seams.programFolder.isEmpty())
+        m_journal = std::make_shared<orders::RecallJournal>(journalPath());
     if (m_seams.devices)
         connect(m_seams.devices, &devices::DeviceThread::printerStateChanged, this,
                 &BoardController::printerStateChanged);
@@ -92,7 +101,18 @@ void BoardController::setStatus(QStringView text, const QColor& colour) {
 void BoardController::start() {
     m_state.page = 1;
     m_state.paidOrderCount = -1;
+    readSettings();
+    // The completions still in the journal (a restart): this station's, newest first.
+    m_recent.clear();
+    if (m_journal) {
+        for (const orders::CompletionJournal& entry : m_journal->read()) {
+            if (entry.station == db::sql::stationNameForWrite(m_seams.station))
+                m_recent.prepend({.journal = entry, .orderNo = entry.salSeq, .items = {}});
+        }
+    }
     m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
+        if (m_closing)
+            return;
         const app::OpenDateResult date = answer.value;
         m_businessDate = date.businessDate;
         if (date.dateLabel)
@@ -113,8 +133,38 @@ void BoardController::start() {
             }
             setStatus(texts::statusRunning, Qt::yellow);
             m_refreshTimer->start();
+            m_ageTimer->start();
         });
     });
+}
+
+// Config.Ini's board keys, read once at the start; a text not understood is told once and its
+// default used.
+void BoardController::readSettings() {
+    if (!m_seams.ini)
+        return;
+    QStringList bad;
+    const AgeThresholdsRead ages = readAgeThresholds(*m_seams.ini);
+    m_ageThresholds = ages.thresholds;
+    if (ages.badText)
+        bad.append(
+            texts::badOrderAge.toString().arg(*ages.badText, ageThresholdsDefault.toString()));
+    m_seams.ini->useConfigIni();
+    const KeyMapRead keys = readKeyMap([this](const QString& name, const QString& defaultText) {
+        return m_seams.ini->ReadString(QStringLiteral("KEYS"), name, defaultText);
+    });
+    m_keyMap = keys.map;
+    for (const QString& key : keys.badKeys)
+        bad.append(u"[KEYS] " + key);
+    if (!bad.isEmpty())
+        m_seams.messages->warning(texts::badSetting.toString().arg(bad.join(u'\n')));
+}
+
+void BoardController::closeDown() {
+    m_closing = true;
+    m_refreshTimer->stop();
+    m_touchTimer->stop();
+    m_ageTimer->stop();
 }
 
 // ---- options and layout
@@ -122,6 +172,8 @@ void BoardController::start() {
 void BoardController::loadOptions(std::function<void()> then) {
     m_seams.gateway->readOptions(m_seams.station, [this, then = std::move(then)](
                                                       pos::Answer<options::KitchenOptions> read) {
+        if (m_closing)
+            return;
         if (read.error)
             m_seams.messages->error(options::texts::readFailed + read.error->serverText.trimmed());
         else
@@ -190,7 +242,9 @@ void BoardController::resume() {
 }
 
 void BoardController::refresh() {
-    clearSelection();
+    // A touch's selection ends with the refresh; the keys' selection follows its order.
+    if (!m_keysInUse || m_state.completedView)
+        clearSelection();
     // A newer refresh (paging, the view switch, an action) makes this one's answers stale.
     const quint64 generation = ++m_refreshGeneration;
     if (showsOrderTotals(m_state, m_options))
@@ -207,7 +261,7 @@ void BoardController::refresh() {
 
 void BoardController::refreshEnded(quint64 generation, int panels,
                                    pos::Answer<RefreshResult> answer) {
-    if (generation != m_refreshGeneration)
+    if (generation != m_refreshGeneration || m_closing)
         return;
     m_refreshPending = false;
     const QList<PanelOrder>& orders = answer.value.orders;
@@ -237,7 +291,13 @@ void BoardController::refreshEnded(quint64 generation, int panels,
             m_panelFilled[i] = false;
             Q_EMIT panelEmptied(static_cast<int>(i) + 1);
         }
+        if (answer.value.serverTime) {
+            m_serverAtRefresh = *answer.value.serverTime;
+            m_localAtRefresh = at;
+        }
     }
+    updateAges();
+    followSelection();
     // Whatever happened, the next tick comes a second after this refresh ended, unless a touch
     // holds the refresh.
     if (m_state.scanning && !m_touchTimer->isActive())
@@ -287,6 +347,42 @@ void BoardController::playNewOrderSound() {
         PlayAlertSound(m_seams.programFolder, QString::fromLatin1(alertSoundName), *m_seams.sound);
 }
 
+// ---- ages
+
+std::optional<QDateTime> BoardController::serverTime() const {
+    if (!m_serverAtRefresh.isValid())
+        return std::nullopt;
+    return serverNow(m_serverAtRefresh, m_localAtRefresh, now());
+}
+
+std::optional<PanelAge> BoardController::panelAge(int panel) const {
+    return m_ages.value(panel - 1);
+}
+
+void BoardController::updateAges() {
+    dropOldCompletions();
+    const std::optional<QDateTime> serverClock = serverTime();
+    for (int panel = 1; panel <= panelsOnBoard; ++panel) {
+        std::optional<PanelAge> age;
+        const PanelOrder* order = panelOrder(panel);
+        const bool totals = panel == totalsPanel && showsOrderTotals(m_state, m_options);
+        if (order && !totals && m_ageThresholds.on) {
+            if (m_state.completedView) {
+                if (order->minutesTaken)
+                    age = PanelAge{.minutes = *order->minutesTaken, .band = AgeBand::Design};
+            } else if (order->waitingSince && serverClock) {
+                const qint64 minutes = ageMinutes(*order->waitingSince, *serverClock);
+                age = PanelAge{.minutes = minutes, .band = ageBand(minutes, m_ageThresholds)};
+            }
+        }
+        std::optional<PanelAge>& shown = m_ages[panel - 1];
+        if (shown != age) {
+            shown = age;
+            Q_EMIT panelAgeChanged(panel);
+        }
+    }
+}
+
 // ---- paging and the views
 
 void BoardController::turnPage(PageTurn turn) {
@@ -327,10 +423,16 @@ void BoardController::switchView() {
 
 // ---- selection
 
+// The same line selected again (a refresh that found it where it was) changes nothing on the
+// screen.
 void BoardController::select(Selection selection) {
     const int from = m_selection.panel;
+    const bool same = selection.panel > 0 && selection.panel == m_selection.panel &&
+                      selection.row == m_selection.row && selection.salSeq == m_selection.salSeq &&
+                      selection.prodCd == m_selection.prodCd;
     m_selection = std::move(selection);
-    Q_EMIT selectionChanged(from, m_selection.panel);
+    if (!same)
+        Q_EMIT selectionChanged(from, m_selection.panel);
 }
 
 // Also with nothing selected: the view then takes away any highlight that a touch left on a
@@ -352,15 +454,18 @@ void BoardController::touchLine(int panel, int row) {
     // The refresh waits for the cook's key, and comes back by itself when none comes.
     m_touchTimer->start();
 
-    if (m_options.enabled(options::UseOrderSummary) && panel == totalsPanel) {
-        select({});
-        return;
-    }
+    select(selectionAt(panel, row));
+}
+
+Selection BoardController::selectionAt(int panel, int row) const {
+    if (m_options.enabled(options::UseOrderSummary) && panel == totalsPanel)
+        return {};
     Selection touched;
     touched.panel = panel;
     if (const PanelOrder* order = panelOrder(panel)) {
         touched.billText = order->billText;
         if (!order->orderKey.isEmpty()) {
+            touched.row = row;
             const QStringList key = order->orderKey.split(u',');
             touched.salYmd = key.value(0);
             touched.salSeq = key.value(1);
@@ -369,7 +474,121 @@ void BoardController::touchLine(int panel, int row) {
                 touched.tblSalSeq = lineField(order->lines, row, u"Tbl_Sal_Seq");
         }
     }
-    select(std::move(touched));
+    return touched;
+}
+
+// ---- keys
+
+void BoardController::moveSelection(int panel, int row) {
+    const PanelOrder* order = panelOrder(panel);
+    const int lines = order ? static_cast<int>(order->lines.rowCount()) : 0;
+    select(selectionAt(panel, lines == 0 ? -1 : std::clamp(row, 0, lines - 1)));
+}
+
+void BoardController::followSelection() {
+    if (!m_keysInUse || m_state.completedView || m_selection.panel == 0)
+        return;
+    const QString key = m_selection.salYmd + u',' + m_selection.salSeq;
+    int panel = m_selection.panel;
+    int row = 0;
+    for (int n = 1; n <= panelsOnBoard; ++n) {
+        const PanelOrder* order = panelOrder(n);
+        if (!order || order->orderKey != key || m_selection.salSeq.isEmpty())
+            continue;
+        panel = n;
+        // The same line when it is still there, else the line now at its place.
+        const auto sameLine = [&](int r) {
+            return lineField(order->lines, r, u"PROD_CD") == m_selection.prodCd &&
+                   lineField(order->lines, r, u"Tbl_Sal_Seq") == m_selection.tblSalSeq;
+        };
+        row = std::max(0, m_selection.row);
+        if (!sameLine(row)) {
+            for (int r = 0; r < order->lines.rowCount(); ++r) {
+                if (sameLine(r)) {
+                    row = r;
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    if (panel > m_state.orderPanelCount)
+        panel = std::max(1, m_state.orderPanelCount);
+    moveSelection(panel, row);
+}
+
+void BoardController::keyPressed(KeyAction action) {
+    const bool first = !m_keysInUse || m_selection.panel == 0;
+    m_keysInUse = true;
+    if (first && !m_state.completedView)
+        moveSelection(1, 0);
+    const int panel = m_selection.panel;
+    const int lastPanel = std::max(1, m_state.orderPanelCount);
+    switch (action) {
+    case KeyAction::Panel1:
+    case KeyAction::Panel2:
+    case KeyAction::Panel3:
+    case KeyAction::Panel4:
+    case KeyAction::Panel5:
+    case KeyAction::Panel6: {
+        const int chosen = static_cast<int>(action) - static_cast<int>(KeyAction::Panel1) + 1;
+        if (chosen <= lastPanel && !m_state.completedView)
+            moveSelection(chosen, 0);
+        return;
+    }
+    case KeyAction::PreviousOrder:
+        if (!m_state.completedView)
+            moveSelection(std::max(1, panel - 1), 0);
+        return;
+    case KeyAction::NextOrder:
+        if (!m_state.completedView && panel < lastPanel && panelOrder(panel + 1))
+            moveSelection(panel + 1, 0);
+        return;
+    case KeyAction::LineUp:
+        if (!first)
+            moveSelection(panel, m_selection.row - 1);
+        return;
+    case KeyAction::LineDown:
+        if (!first)
+            moveSelection(panel, m_selection.row + 1);
+        return;
+    case KeyAction::Done:
+    case KeyAction::Cancel:
+    case KeyAction::Delete:
+        // A first key only shows the selection: nothing is marked that the cook has not seen
+        // selected.
+        if (!first)
+            itemKey(action == KeyAction::Done     ? ItemCode::Done
+                    : action == KeyAction::Cancel ? ItemCode::Cancel
+                                                  : ItemCode::Delete);
+        return;
+    case KeyAction::Complete:
+        if (!first)
+            completeKey(panel);
+        return;
+    case KeyAction::PreviousPage:
+        turnPage(PageTurn::Previous);
+        return;
+    case KeyAction::NextPage:
+        turnPage(PageTurn::Next);
+        return;
+    case KeyAction::CompletedView:
+        switchView();
+        return;
+    case KeyAction::CallPager:
+        if (!first)
+            callPanelPager(panel);
+        return;
+    case KeyAction::Recall:
+        dropOldCompletions();
+        if (m_state.completedView)
+            return;
+        if (m_recent.isEmpty())
+            m_seams.messages->information(texts::recallNone.toString());
+        else
+            Q_EMIT recallAsked();
+        return;
+    }
 }
 
 // ---- actions
@@ -429,6 +648,8 @@ void BoardController::itemKey(ItemCode code) {
     m_seams.gateway->markLines(
         action, [this, code, line, action, printing](pos::Answer<pos::Written> answer) {
             endAction();
+            if (m_closing)
+                return;
             if (answer.error) {
                 // The selection stays and the refresh stays paused, so that the cook can try again.
                 m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
@@ -466,39 +687,54 @@ void BoardController::completeKey(int panel) {
     order.salYmd = key.value(0);
     order.salSeq = key.value(1);
     order.billText = shown->billText;
-    const orders::Completion completion{
-        .salYmd = order.salYmd, .salSeq = order.salSeq, .station = m_seams.station};
+    const orders::Completion completion{.salYmd = order.salYmd,
+                                        .salSeq = order.salSeq,
+                                        .station = m_seams.station,
+                                        .journal = m_journal};
+    // How the recall list names this completion, as the panel shows the order at the press.
+    QStringList items;
+    for (qsizetype r = 0; r < shown->lines.rowCount(); ++r)
+        items.append(shown->lines.field(r, u"KIC_SEND_NM").toString() + u' ' +
+                     shown->lines.field(r, u"QTY").toString());
+    RecentCompletion recent{.journal = {}, .orderNo = shown->orderNo, .items = items.join(u", ")};
     const bool printing = m_options.enabled(options::PrintOnFinish);
     beginAction();
 
-    const auto complete = [this, completion](devices::FinishTicketsRead tickets) {
-        m_seams.gateway->completeOrder(
-            completion, [this, tickets = std::move(tickets)](pos::Answer<pos::Completed> answer) {
-                endAction();
-                if (answer.value.historyError)
-                    m_seams.messages->warning(orders::texts::historyFailed +
-                                              *answer.value.historyError);
-                if (answer.error) {
-                    // Nothing was written: the tickets of this completion are dropped unprinted.
-                    m_seams.messages->warning(orders::texts::completionFailed +
-                                              answer.error->serverText);
-                    m_touchTimer->stop();
-                    if (m_state.scanning)
-                        m_refreshTimer->start();
-                    return;
-                }
-                if (answer.value.written.rows == 0) {
-                    // Another station completed or deleted the order first: its tickets never
-                    // print and the waiting count stays.
-                    m_seams.messages->information(orders::texts::orderAlreadyDone.toString());
-                    afterAction();
-                    return;
-                }
-                if (m_options.enabled(options::AlertNewOrder))
-                    --m_state.paidOrderCount;
+    const auto complete = [this, completion, recent](devices::FinishTicketsRead tickets) {
+        m_seams.gateway->completeOrder(completion, [this, recent, tickets = std::move(tickets)](
+                                                       pos::Answer<pos::Completed> answer) mutable {
+            endAction();
+            if (m_closing)
+                return;
+            if (answer.value.historyError)
+                m_seams.messages->warning(orders::texts::historyFailed +
+                                          *answer.value.historyError);
+            if (answer.error) {
+                // Nothing was written: the tickets of this completion are dropped unprinted.
+                m_seams.messages->warning(orders::texts::completionFailed +
+                                          answer.error->serverText);
+                m_touchTimer->stop();
+                if (m_state.scanning)
+                    m_refreshTimer->start();
+                return;
+            }
+            if (answer.value.written.rows == 0) {
+                // Another station completed or deleted the order first: its tickets never
+                // print and the waiting count stays.
+                m_seams.messages->information(orders::texts::orderAlreadyDone.toString());
                 afterAction();
-                print(tickets);
-            });
+                return;
+            }
+            if (answer.value.journal) {
+                recent.journal = *answer.value.journal;
+                m_recent.prepend(recent);
+                dropOldCompletions();
+            }
+            if (m_options.enabled(options::AlertNewOrder))
+                --m_state.paidOrderCount;
+            afterAction();
+            print(tickets);
+        });
     };
     // The whole order's tickets are read before any mark changes: lines done one by one
     // already had theirs.
@@ -506,6 +742,82 @@ void BoardController::completeKey(int panel) {
         readTickets(4, order, QString(), complete);
     else
         complete(devices::FinishTicketsRead{});
+}
+
+// ---- recall
+
+QString BoardController::journalPath() const {
+    return m_seams.programFolder + u"/Recall.jnl";
+}
+
+// Completions past the recall window, or beyond the last ten, leave the list and the journal.
+// The window counts on the server's clock, as the completions' times do.
+void BoardController::dropOldCompletions() {
+    const std::optional<QDateTime> serverClock = serverTime();
+    const qsizetype before = m_recent.size();
+    QList<RecentCompletion> kept;
+    for (const RecentCompletion& recent : std::as_const(m_recent)) {
+        if (kept.size() >= recallCount)
+            break;
+        const std::optional<QDateTime> at = db::parsePosTime(recent.journal.at);
+        if (serverClock && (!at || at->secsTo(*serverClock) > recallWindowSeconds))
+            continue;
+        kept.append(recent);
+    }
+    if (kept.size() == before)
+        return;
+    m_recent = kept;
+    if (m_journal) {
+        QList<orders::CompletionJournal> entries;
+        for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
+            entries.append(it->journal);
+        m_journal->rewrite(entries);
+    }
+}
+
+QList<RecentCompletion> BoardController::recallList() const {
+    return m_recent;
+}
+
+void BoardController::recall(const QString& salSeq, const QString& at) {
+    if (m_actionRunning || m_state.completedView)
+        return;
+    const auto found = std::find_if(m_recent.cbegin(), m_recent.cend(), [&](const auto& r) {
+        return r.journal.salSeq == salSeq && r.journal.at == at;
+    });
+    if (found == m_recent.cend())
+        return;
+    // What the recall restores, as it is at the press.
+    const orders::CompletionJournal entry = found->journal;
+    m_refreshTimer->stop();
+    beginAction();
+    m_seams.gateway->recallOrder(entry, [this, entry](pos::Answer<orders::RecallRefusal> answer) {
+        endAction();
+        if (m_closing)
+            return;
+        if (answer.error) {
+            m_seams.messages->warning(texts::recallFailed + answer.error->serverText);
+        } else if (answer.value == orders::RecallRefusal::Changed) {
+            m_seams.messages->warning(texts::recallChanged.toString());
+        } else if (answer.value == orders::RecallRefusal::SentOn) {
+            m_seams.messages->warning(texts::recallSentOn.toString());
+        } else {
+            m_recent.removeIf([&](const RecentCompletion& r) {
+                return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
+            });
+            if (m_journal) {
+                QList<orders::CompletionJournal> entries;
+                for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
+                    entries.append(it->journal);
+                m_journal->rewrite(entries);
+            }
+            // The order waits again as it did before: the count it was part of comes back, so
+            // its return sounds no new-order alert. No ticket is printed again.
+            if (m_options.enabled(options::AlertNewOrder))
+                ++m_state.paidOrderCount;
+        }
+        afterAction();
+    });
 }
 
 } // namespace board

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "board/BoardState.h"
+#include "board/KeyMap.h"
+#include "board/OrderAge.h"
 #include "board/OrderRefresh.h"
 #include "board/PanelLayout.h"
 #include "board/RefreshHealth.h"
@@ -8,6 +10,7 @@
 #include "devices/PagerFrame.h"
 #include "options/KitchenOptions.h"
 #include "orders/OrderStatements.h"
+#include "orders/Recall.h"
 #include "pos/PosError.h"
 
 #include <QByteArray>
@@ -18,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class TIniInfo;
@@ -40,6 +44,7 @@ namespace board {
 // needs, taken from the panel's order at the moment of the touch.
 struct Selection {
     int panel = 0; // 1 to 6; 0 when nothing is selected
+    int row = -1;  // the line of the panel's grid; -1 for none
     QString salYmd;
     QString salSeq;
     QString prodCd;
@@ -48,6 +53,14 @@ struct Selection {
 
     // A line with its whole key: the item keys act on it.
     [[nodiscard]] bool isLine() const;
+};
+
+// A completion of this station that the cook may take back: what it changed, and how the list
+// names it (the order's number, the time, the items; only the sale's number after a restart).
+struct RecentCompletion {
+    orders::CompletionJournal journal;
+    QString orderNo;
+    QString items;
 };
 
 // Where the controller reaches outside itself: the POS, the kitchen's serial devices, Config.Ini
@@ -77,6 +90,7 @@ class BoardController final : public QObject {
 public:
     static constexpr int refreshIntervalMs = 1000;
     static constexpr int touchPauseMs = 4000;
+    static constexpr int ageIntervalMs = 1000;
 
     explicit BoardController(BoardSeams seams, QObject* parent = nullptr);
     ~BoardController() override;
@@ -89,6 +103,22 @@ public:
 
     // The cook's inputs.
     void touchLine(int panel, int row);
+    // A key of the key map (Config.Ini [KEYS]). The first key makes a selection (panel 1) that
+    // stays from then on: it follows its order across refreshes and, when the order has left,
+    // stays with the order now in its panel.
+    void keyPressed(KeyAction action);
+    [[nodiscard]] const KeyMap& keyMap() const { return m_keyMap; }
+    // Keys were used: the selection is kept across refreshes.
+    [[nodiscard]] bool keysInUse() const { return m_keysInUse; }
+
+    // Recall ("주문 되돌리기"): the last completions of this station within the recall window,
+    // newest first, and taking one back. The journal beside Config.Ini keeps them across a
+    // restart; a recall refused says why and changes nothing.
+    static constexpr int recallCount = 10;
+    static constexpr int recallWindowSeconds = 600;
+    [[nodiscard]] QList<RecentCompletion> recallList() const;
+    void recall(const QString& salSeq, const QString& at);
+    [[nodiscard]] QString journalPath() const;
     void itemKey(orders::statements::ItemCode code);
     void completeKey(int panel);
     void turnPage(PageTurn turn);
@@ -98,6 +128,9 @@ public:
     // it and reads the options and the panels again.
     void pause();
     void resume();
+    // The window closes (the close mark, or the system asks the program to end): the timers
+    // stop and answers still out are dropped without a box, since no loop is left to run one.
+    void closeDown();
     // Reads the station's options and lays the board out to them; then() runs after the answer.
     void loadOptions(std::function<void()> then = {});
     // A refresh now (the panels read again).
@@ -134,6 +167,18 @@ public:
     [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
     [[nodiscard]] QTimer* refreshTimer() const { return m_refreshTimer; }
     [[nodiscard]] QTimer* touchTimer() const { return m_touchTimer; }
+    [[nodiscard]] QTimer* ageTimer() const { return m_ageTimer; }
+
+    // The ages (Config.Ini [BOARD] ORDER_AGE). What panel n's header shows: the running age of
+    // its order with its colour step, in the completed view the minutes the order took; nullopt
+    // for none (no order, ages off, no server time yet).
+    [[nodiscard]] std::optional<PanelAge> panelAge(int panel) const;
+    [[nodiscard]] const AgeThresholds& ageThresholds() const { return m_ageThresholds; }
+    // The server's clock now, worked out from the last refresh's; nullopt before the first.
+    [[nodiscard]] std::optional<QDateTime> serverTime() const;
+    // Works the ages out again and announces the panels whose minute or step changed: the age
+    // timer runs it every second, also while the refresh pauses.
+    void updateAges();
 
 Q_SIGNALS:
     void businessDateRead(const QString& label);
@@ -148,8 +193,13 @@ Q_SIGNALS:
     void panelShown(int panel);
     void panelEmptied(int panel);
     void totalsRead(const db::ResultSet& lines);
-    // The selected panel moved from `from` to `to` (0: none).
+    // The age of panel n (panelAge(n)) changed its minute or its step, or appeared or went.
+    void panelAgeChanged(int panel);
+    // The selected panel moved from `from` to `to` (0: none), or its line (selection().row)
+    // changed.
     void selectionChanged(int from, int to);
+    // The recall key: the window shows this station's recent completions (recallList()).
+    void recallAsked();
     void actionRunningChanged(bool running);
     void printerStateChanged();
 
@@ -162,11 +212,17 @@ private:
     void showTrouble();
     void select(Selection selection);
     void clearSelection();
+    // What a touch or a key on line `row` of panel n selects, from the panel's order now.
+    [[nodiscard]] Selection selectionAt(int panel, int row) const;
+    // After a refresh: the key selection finds its order again.
+    void followSelection();
+    void moveSelection(int panel, int row);
     void afterAction();
     void beginAction();
     void endAction();
     void applyLayout(const PanelLayout& layout);
     void playNewOrderSound();
+    void readSettings();
     [[nodiscard]] QDateTime now() const;
     // Reads an order's tickets (mode 2: the lines just done, with their filter; mode 4: the
     // whole order) and hands them to then; print() sends them in a run of their own.
@@ -177,6 +233,7 @@ private:
     BoardSeams m_seams;
     QTimer* m_refreshTimer;
     QTimer* m_touchTimer;
+    QTimer* m_ageTimer;
     BoardState m_state;
     options::KitchenOptions m_options;
     PanelLayout m_layout;
@@ -187,9 +244,19 @@ private:
     QList<bool> m_panelFilled;
     PageWindow m_pageWindow;
     RefreshHealth m_health;
+    AgeThresholds m_ageThresholds;
+    KeyMap m_keyMap;
+    std::shared_ptr<orders::RecallJournal> m_journal;
+    QList<RecentCompletion> m_recent; // newest first
+    void dropOldCompletions();
+    bool m_keysInUse = false;
+    QDateTime m_serverAtRefresh; // the server's clock read by the last refresh
+    QDateTime m_localAtRefresh;  // this PC's clock at that moment
+    QList<std::optional<PanelAge>> m_ages = QList<std::optional<PanelAge>>(panelsOnBoard);
     quint64 m_refreshGeneration = 0;
     bool m_refreshPending = false;
     bool m_actionRunning = false;
+    bool m_closing = false;
 };
 
 } // namespace board

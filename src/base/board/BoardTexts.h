@@ -27,4 +27,18 @@ inline constexpr QStringView statusAsOf = u"기준";
 inline constexpr QStringView refreshFailed = u"[ERROR] OrderWaitDataShow ";
 inline constexpr QStringView emptyPanel = u"대기중";
 
+// Recall: the list's title, and why a recall did not happen, in the cook's words.
+inline constexpr QStringView recallTitle = u"주문 되돌리기";
+inline constexpr QStringView recallNone =
+    u"되돌릴 주문이 없습니다.\n(최근 10분 안에 완료한 주문만 되돌릴 수 있습니다.)";
+inline constexpr QStringView recallChanged =
+    u"완료한 뒤에 다른 곳에서 이 주문이 바뀌었습니다.\n되돌리지 않았습니다.";
+inline constexpr QStringView recallSentOn =
+    u"이 주문의 완료 내역이 이미 전송되었습니다.\n되돌리지 않았습니다.";
+inline constexpr QStringView recallFailed = u"[ERROR] 주문 되돌리기 ";
+
+// A Config.Ini key of the board whose text is not understood: its text, then the default used.
+inline constexpr QStringView badSetting = u"Config.Ini 설정을 읽을 수 없어 기본값을 씁니다.\n%1";
+inline constexpr QStringView badOrderAge = u"[BOARD] ORDER_AGE=%1 → %2";
+
 } // namespace board::texts

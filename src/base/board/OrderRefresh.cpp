@@ -1,8 +1,10 @@
 #include "board/OrderRefresh.h"
 
 #include "board/MinutesTaken.h"
+#include "board/OrderAge.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PosTime.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
@@ -25,6 +27,10 @@ PanelOrder panelOrder(const RefreshRequest& request, const db::ResultSet& list, 
                            (request.mode == BoardMode::CompletedView && request.postpaidStore);
     order.billText = text(list, row, tableName ? u"tbl_nm" : u"bill_no");
     order.lines = std::move(lines);
+    if (request.mode == BoardMode::CompletedView)
+        order.minutesTaken = orderMinutesTaken(order.lines);
+    else
+        order.waitingSince = earliestWaiting(order.lines);
 
     // The prepaid board takes the number from the first line, the others from the last.
     const bool waitNo = request.useWaitNo || request.useTableTag;
@@ -122,6 +128,11 @@ RefreshResult readOrders(db::Connection& connection, const RefreshRequest& reque
             connection, statements::orderList(request.mode, request.businessDate, request.station,
                                               request.useTableTag, request.window.firstRow,
                                               request.window.lastRow));
+        if (request.mode != BoardMode::CompletedView) {
+            // The orders' ages count on the server's clock, read with the orders.
+            const db::ResultSet clock = connection.query(statements::serverClock());
+            result.serverTime = db::parsePosTime(clock.field(0, u"now_dt").toString());
+        }
         if (request.mode == BoardMode::CompletedView)
             readCompletedOrders(connection, request, list, result);
         else

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -44,6 +45,10 @@ struct PanelOrder {
     QString orderNo;  // EdOrderNo: order number or waiting number
     QString orderKey; // "sal_ymd,sal_seq"; empty in the completed view
     db::ResultSet lines;
+    // The earliest order time of the lines not done yet (the age counts from it); in the
+    // completed view, the minutes from ordering to completion instead.
+    std::optional<QDateTime> waitingSince;
+    std::optional<qint64> minutesTaken;
 };
 
 // What one refresh found. The orders fill panels 1, 2, ... in turn. When the refresh failed,
@@ -52,6 +57,7 @@ struct PanelOrder {
 struct RefreshResult {
     QList<PanelOrder> orders;
     std::optional<qint64> newOrderCount; // taken only when asked for and reached
+    std::optional<QDateTime> serverTime; // the server's clock, read with the waiting orders
     std::optional<QString> error;
     db::FailureKind errorKind = db::FailureKind::Refused; // what kind of failure error is
 };

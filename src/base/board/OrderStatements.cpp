@@ -57,7 +57,9 @@ constexpr QStringView prepaidLinesHead =
     u"else Kic_send_nm end Kic_send_nm,         Max(Substring(a.Upd_Dt from 12 for 8))Upd_Dt, "
     u"a.Prod_Cd, Max(a.Order_No) Order_No,         Case Max(trim(a.Bill_No)) When '2' Then '완료'  "
     u"                         Else '' End Check_Type,         max(b.msg) msg, SEQ_NO,         "
-    u"max(a.wait_no) Wait_No  From Os_Order a        left outer join os_order_msg b on b.sal_ymd = "
+    u"max(a.wait_no) Wait_No, "
+    // The earliest order time of the grouped lines, whole: the panel's age counts from it.
+    u"Min(a.Upd_Dt) Upd_Dt1  From Os_Order a        left outer join os_order_msg b on b.sal_ymd = "
     u" a.sal_ymd  and b.sal_seq = a.sal_seq and b.tbl_sal_seq = a.tbl_sal_seq  and b.clr_cd = ''  "
     u"Where a.Sal_Ymd = ";
 // The paid sales waiting for the kitchen (alias a), with their payment (b), sale master (c)
@@ -238,6 +240,10 @@ QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
            aLineFilter(station) +
            u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
            u" Order By a.sal_seq, SEQ_NO ";
+}
+
+QString serverClock() {
+    return u" select " + db::sql::serverTimestamp + u" now_dt from rdb$database ";
 }
 
 QString newOrderCount(QStringView businessDate) {

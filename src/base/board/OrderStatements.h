@@ -48,6 +48,8 @@ QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStr
 QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
                      const QStringList& salSeqs);
 inline constexpr QStringView lineSaleColumn = u"line_sal_seq";
+// The server's clock now, "yyyy-mm-dd hh:nn:ss" (column now_dt): the orders' ages count on it.
+QString serverClock();
 // The number of paid sales waiting for the kitchen, all stations (column cnt).
 QString newOrderCount(QStringView businessDate);
 

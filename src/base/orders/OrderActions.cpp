@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Sql.h"
 #include "db/Transaction.h"
 
 namespace orders {
@@ -31,36 +32,48 @@ ItemActionResult runItemAction(db::Connection& connection, const ItemAction& act
 
 CompletionResult completeOrder(db::Connection& connection, const Completion& completion) {
     CompletionResult result;
+    const QString& salYmd = completion.salYmd;
+    const QString& salSeq = completion.salSeq;
     try {
         db::inWriteTransaction(connection, [&] {
             result = {};
+            // One time for every row the completion writes or stamps: the recall names the rows
+            // by it.
+            const QString at =
+                connection.query(statements::serverNow()).field(0, u"now_dt").toString();
+            const QString atPiece = db::sql::quoted(at);
+            const SaleSnapshot before = readSale(connection, salYmd, salSeq);
             // The header first: an order that no longer waits is left as it is.
-            result.rowsChanged =
-                connection.execute(statements::closeOrder(completion.salYmd, completion.salSeq));
+            result.rowsChanged = connection.execute(statements::closeOrder(salYmd, salSeq));
             if (result.rowsChanged == 0)
                 return;
             // A failed statement leaves the transaction usable: the marking goes on without the
             // history, as the POS has always done.
             try {
+                connection.execute(statements::stampLineHistory(salYmd, salSeq, atPiece));
                 connection.execute(
-                    statements::stampLineHistory(completion.salYmd, completion.salSeq));
-                connection.execute(statements::insertLineHistory(
-                    completion.salYmd, completion.salSeq, completion.station));
+                    statements::insertLineHistory(salYmd, salSeq, completion.station, atPiece));
+                connection.execute(statements::stampSetHistory(salYmd, salSeq, atPiece));
                 connection.execute(
-                    statements::stampSetHistory(completion.salYmd, completion.salSeq));
-                connection.execute(statements::insertSetHistory(
-                    completion.salYmd, completion.salSeq, completion.station));
+                    statements::insertSetHistory(salYmd, salSeq, completion.station, atPiece));
             } catch (const db::DbError& error) {
                 if (error.connectionLost())
                     throw;
                 result.historyError = error.message();
             }
-            result.rowsChanged +=
-                connection.execute(statements::completeLines(completion.salYmd, completion.salSeq));
+            result.rowsChanged += connection.execute(statements::completeLines(salYmd, salSeq));
+            // The journal is on disk before the completion commits: a restart right after it
+            // can still take it back.
+            result.journal =
+                journalOf(before, readSale(connection, salYmd, salSeq),
+                          db::sql::stationNameForWrite(completion.station), salYmd, salSeq, at);
+            if (completion.journal)
+                result.journalWritten = completion.journal->append(*result.journal);
         });
     } catch (const db::DbError& error) {
         result.error = error.message();
         result.rowsChanged = 0;
+        result.journal.reset();
     }
     return result;
 }

@@ -3,9 +3,11 @@
 #include "board/StoreKind.h"
 #include "db/ResultSet.h"
 #include "orders/OrderStatements.h"
+#include "orders/Recall.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -39,6 +41,9 @@ struct Completion {
     QString salYmd;
     QString salSeq;
     QString station;
+    // Where the completion notes what it changed before it commits (the recall's journal);
+    // none keeps it in the result only.
+    std::shared_ptr<RecallJournal> journal{};
 };
 
 struct CompletionResult {
@@ -49,6 +54,10 @@ struct CompletionResult {
     // The rows of the header and the lines that the completion changed; 0 when the order no
     // longer waited (another station completed or deleted it), and then nothing is written.
     qint64 rowsChanged = 0;
+    // What the completion changed, for a recall; the journal file could not be written when
+    // journalWritten is false (the recall then works until the program ends).
+    std::optional<CompletionJournal> journal;
+    bool journalWritten = false;
 };
 
 // Closes the order when it still waits, copies it into the kitchen history and marks every line

@@ -61,8 +61,17 @@ QString completeLines(QStringView salYmd, QStringView salSeq) {
     return u" Update Os_Order Set  Bill_no = " + QStringView(u"'4'") + u" " + sale(salYmd, salSeq);
 }
 
-QString stampLineHistory(QStringView salYmd, QStringView salSeq) {
-    return u" update OS_Order_Kitchen_History a  set K_Upd_Dt = " + db::sql::serverTimestamp +
+namespace {
+
+// The completion's time: the given piece, or the server's clock.
+QString timeOr(QStringView at) {
+    return (at.isEmpty() ? db::sql::serverTimestamp : at).toString();
+}
+
+} // namespace
+
+QString stampLineHistory(QStringView salYmd, QStringView salSeq, QStringView at) {
+    return u" update OS_Order_Kitchen_History a  set K_Upd_Dt = " + timeOr(at) +
            u",  Send_Yn = 'N'  where a.sal_ymd = " + quoted(salYmd) + u" and a.sal_seq = " +
            quoted(salSeq) +
            u"  and exists ( select 1 from os_order b  where b.sal_ymd = a.sal_ymd and "
@@ -70,11 +79,11 @@ QString stampLineHistory(QStringView salYmd, QStringView salSeq) {
            u" and trim(b.bill_no) <> '' ) ";
 }
 
-QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
+QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station,
+                          QStringView at) {
     return lineHistoryColumns + u" select " + quoted(db::sql::stationNameForWrite(station)) +
-           u", " + lineHistoryValues + db::sql::serverTimestamp +
-           u", ''  from os_order b  where b.sal_ymd = " + quoted(salYmd) + u" and b.sal_seq = " +
-           quoted(salSeq) +
+           u", " + lineHistoryValues + timeOr(at) + u", ''  from os_order b  where b.sal_ymd = " +
+           quoted(salYmd) + u" and b.sal_seq = " + quoted(salSeq) +
            u"  and ( trim(b.bill_no) = ''  or not exists ( select 1 from "
            u"OS_Order_Kitchen_History a  where a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq "
            u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no ) ) ";
@@ -86,14 +95,15 @@ constexpr QStringView sameComponent =
     u"and a.pos_no = b.pos_no and a.prod_cd = b.prod_cd and a.prod_i_cd = b.prod_i_cd "
     u"and a.join_pre_tbl_no = b.join_pre_tbl_no ";
 
-QString stampSetHistory(QStringView salYmd, QStringView salSeq) {
-    return u" update OS_Order_Set_Kitchen_History a  set K_Upd_Dt = " + db::sql::serverTimestamp +
+QString stampSetHistory(QStringView salYmd, QStringView salSeq, QStringView at) {
+    return u" update OS_Order_Set_Kitchen_History a  set K_Upd_Dt = " + timeOr(at) +
            u",  Send_Yn = 'N'  where a.sal_ymd = " + quoted(salYmd) + u" and a.sal_seq = " +
            quoted(salSeq) + u"  and exists ( select 1 from os_order_setitem b  where " +
            sameComponent + u") ";
 }
 
-QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station) {
+QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station,
+                         QStringView at) {
     return u" insert into OS_Order_Set_Kitchen_History (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, "
            u" Tbl_No, Prod_Cd, Qty, Pos_No, Ord_Time,  Join_pre_tbl_no, Clr_cd, Kic_Send_Nm, "
            u"Upd_Dt, Upd_empNo,  Pay_Sw, Order_Seq, Prod_Nm, Ord_Gb,  Prod_I_Cd, Seq_No, "
@@ -104,10 +114,75 @@ QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView sta
            u"b.Ord_Time,  b.Join_pre_tbl_no, b.Clr_cd, b.Kic_Send_Nm, b.Upd_Dt, b.Upd_empNo,  "
            u"b.Pay_Sw, b.Order_Seq, b.Prod_Nm, b.Ord_Gb,  b.Prod_I_Cd, b.Seq_No, b.MainPos_No, "
            u"b.Server_Flag,  b.Unit_Price, b.Amt, b.Vat, b.Click_No, " +
-           db::sql::serverTimestamp + u", ''  from os_order_setitem b  where b.sal_ymd = " +
-           quoted(salYmd) + u" and b.sal_seq = " + quoted(salSeq) +
+           timeOr(at) + u", ''  from os_order_setitem b  where b.sal_ymd = " + quoted(salYmd) +
+           u" and b.sal_seq = " + quoted(salSeq) +
            u"  and not exists ( select 1 from OS_Order_Set_Kitchen_History a  where " +
            sameComponent + u" and a.K_Upd_Dt <> '' ) ";
+}
+
+QString serverNow() {
+    return u" select " + db::sql::serverTimestamp + u" now_dt from rdb$database ";
+}
+
+QString saleHeader(QStringView salYmd, QStringView salSeq) {
+    return u" select buff_sw from os_order_h " + sale(salYmd, salSeq);
+}
+
+QString saleLines(QStringView salYmd, QStringView salSeq) {
+    return u" select tbl_sal_seq, seq_no, bill_no from os_order " + sale(salYmd, salSeq) +
+           u" order by tbl_sal_seq, seq_no ";
+}
+
+namespace {
+
+QStringView historyTable(bool setComponents) {
+    return setComponents ? u"OS_Order_Set_Kitchen_History" : u"OS_Order_Kitchen_History";
+}
+
+QString historyRow(bool setComponents, QStringView salYmd, QStringView salSeq,
+                   const HistoryRowKey& row) {
+    QString where = sale(salYmd, salSeq) + u" And Tbl_Sal_Seq = " + quoted(row.tblSalSeq) +
+                    u" And Seq_No = " + quoted(row.seqNo) + u" And KPC_Name = " +
+                    quoted(row.kpcName) + u" And K_Reg_Dt = " + quoted(row.kRegDt) + u" ";
+    if (setComponents)
+        where += u" And Click_No = " + quoted(row.clickNo) + u" ";
+    return where;
+}
+
+} // namespace
+
+QString saleHistory(bool setComponents, QStringView salYmd, QStringView salSeq) {
+    return u" select kpc_name, tbl_sal_seq, seq_no, " +
+           QStringView(setComponents ? u"click_no" : u"'' click_no") +
+           u", k_reg_dt, k_upd_dt, send_yn from " + historyTable(setComponents) +
+           sale(salYmd, salSeq) + u" order by tbl_sal_seq, seq_no, kpc_name, k_reg_dt ";
+}
+
+QString reopenOrder(QStringView salYmd, QStringView salSeq, QStringView buffSwBefore) {
+    return u" Update Os_Order_h Set buff_sw = " + quoted(buffSwBefore) + sale(salYmd, salSeq) +
+           u" And buff_sw = '2' ";
+}
+
+QString restoreLine(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
+                    QStringView seqNo, QStringView billNoBefore) {
+    return u" Update Os_Order Set Bill_No = " + quoted(billNoBefore) + sale(salYmd, salSeq) +
+           u" And Tbl_Sal_Seq = " + quoted(tblSalSeq) + u" And Seq_No = " + quoted(seqNo) +
+           u" And Bill_No = '4' ";
+}
+
+QString deleteHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
+                         const HistoryRowKey& row) {
+    return u" delete from " + historyTable(setComponents) +
+           historyRow(setComponents, salYmd, salSeq, row) +
+           u" And K_Upd_Dt = '' And Send_Yn = 'N' ";
+}
+
+QString unstampHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
+                          const HistoryRowKey& row, QStringView at, QStringView kUpdDtBefore,
+                          QStringView sendYnBefore) {
+    return u" update " + historyTable(setComponents) + u" set K_Upd_Dt = " + quoted(kUpdDtBefore) +
+           u", Send_Yn = " + quoted(sendYnBefore) + historyRow(setComponents, salYmd, salSeq, row) +
+           u" And K_Upd_Dt = " + quoted(at) + u" And Send_Yn = 'N' ";
 }
 
 // Blank bill_no written as an equality (a text of blanks equals the empty text when compared),

@@ -32,8 +32,11 @@ QString completeLines(QStringView salYmd, QStringView salSeq);
 // is stamped when a marked line of its batch exists), then every line without a row of its
 // batch, and every line still blank, is copied with the completion time. A merge whose source
 // lines match one history row several times is refused by newer servers; these never do that.
-QString stampLineHistory(QStringView salYmd, QStringView salSeq);
-QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station);
+// `at` is the completion's one time as a statement piece (a quoted time); the server's clock
+// when empty.
+QString stampLineHistory(QStringView salYmd, QStringView salSeq, QStringView at = {});
+QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView station,
+                          QStringView at = {});
 // The kitchen history of the order's set-menu components, in two statements that give the
 // rows of the POS's merge: a component's rows are stamped, then every component without a row
 // is copied. Each stamped row has a completion time (K_Upd_Dt) and a copied one has none, so the
@@ -41,8 +44,38 @@ QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView st
 // own whether or not the server lets a statement see the rows it inserted itself (2.5 does,
 // 3 and later do not), and a second completion stamps them without a merge's refusal of two
 // source rows that match one target row.
-QString stampSetHistory(QStringView salYmd, QStringView salSeq);
-QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station);
+QString stampSetHistory(QStringView salYmd, QStringView salSeq, QStringView at = {});
+QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView station,
+                         QStringView at = {});
+
+// What a completion changes, read before and after it (the recall's journal), and the recall's
+// writes. The kitchen history has no key: its rows are named by the sale, the batch, the line
+// (and a component's click), the station and the row's K_Reg_Dt. Every restoring write names the
+// value the completion left, so that it changes nothing when the POS changed the row since.
+// The server's clock now (column now_dt).
+QString serverNow();
+QString saleHeader(QStringView salYmd, QStringView salSeq);
+QString saleLines(QStringView salYmd, QStringView salSeq);
+// The history rows of the sale, main lines or set components (with click_no).
+QString saleHistory(bool setComponents, QStringView salYmd, QStringView salSeq);
+QString reopenOrder(QStringView salYmd, QStringView salSeq, QStringView buffSwBefore);
+QString restoreLine(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
+                    QStringView seqNo, QStringView billNoBefore);
+// One history row: sale, batch, line, click (components only), station and K_Reg_Dt.
+struct HistoryRowKey {
+    QString tblSalSeq;
+    QString seqNo;
+    QString clickNo; // set components only
+    QString kpcName;
+    QString kRegDt;
+};
+// Removes a row the completion wrote: still unstamped and not sent on.
+QString deleteHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
+                         const HistoryRowKey& row);
+// Gives a row the completion stamped (K_Upd_Dt = at) its earlier stamp and Send_Yn back.
+QString unstampHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
+                          const HistoryRowKey& row, QStringView at, QStringView kUpdDtBefore,
+                          QStringView sendYnBefore);
 
 // The totals of open items of the day for panel 6: per product, the portions still to make.
 QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);

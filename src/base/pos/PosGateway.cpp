@@ -124,7 +124,8 @@ void PosGateway::completeOrder(const orders::Completion& completion, Reply<Compl
         },
         [](orders::CompletionResult result) {
             return Completed{.written = {result.rowsChanged},
-                             .historyError = std::move(result.historyError)};
+                             .historyError = std::move(result.historyError),
+                             .journal = std::move(result.journal)};
         },
         std::move(reply));
 }
@@ -212,6 +213,13 @@ void PosGateway::saveOptions(const QString& station, const options::OptionSavePl
             return options::writeOptionSave(connection, station, plan);
         },
         [](const std::optional<QString>&) { return std::monostate{}; }, std::move(reply));
+}
+
+void PosGateway::recallOrder(const orders::CompletionJournal& entry,
+                             Reply<orders::RecallRefusal> reply) {
+    run<orders::RecallResult, orders::RecallRefusal>(
+        [entry](db::Connection& connection) { return orders::recallCompletion(connection, entry); },
+        [](const orders::RecallResult& result) { return result.refusal; }, std::move(reply));
 }
 
 } // namespace pos

@@ -38,6 +38,8 @@ struct Completed {
     Written written;
     // The history could not be written; the order was completed all the same.
     std::optional<QString> historyError;
+    // What the completion changed, for a recall.
+    std::optional<orders::CompletionJournal> journal;
 };
 
 class PosGateway final : public QObject {
@@ -59,6 +61,8 @@ public:
     // Writes, each in one transaction
     void markLines(const orders::ItemAction& action, Reply<Written> reply);
     void completeOrder(const orders::Completion& completion, Reply<Completed> reply);
+    // Takes a completion back, or refuses and changes nothing.
+    void recallOrder(const orders::CompletionJournal& entry, Reply<orders::RecallRefusal> reply);
 
     // ---- The table board, its dialogs and the options window
     // Reads: the store's tables in number order; one refresh of the tiles (minutes not yet

@@ -83,11 +83,13 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
                                                      .sound = m_seams.soundPlayer,
                                                      .station = m_seams.stationName,
                                                      .programFolder = m_seams.programFolder,
-                                                     .clock = {}},
+                                                     .clock = m_seams.clock},
                                    this);
     setObjectName(QStringLiteral("fmOrderMain"));
     setWindowTitle(QStringLiteral("주문현황"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // The board takes the keys whenever no box of its own (the call box) has the focus.
+    setFocusPolicy(Qt::StrongFocus);
     buildControls();
     wireController();
     connect(btnBellSend, &QPushButton::clicked, this, &TfmOrderMain::btnBellSendClick);
@@ -134,6 +136,8 @@ void TfmOrderMain::buildControls() {
               "PrinterLabel", {210, 52, 180, 18});
 
     edBellNo = place(new QLineEdit(this), "edBellNo", {624, 32, 57, 21});
+    // The call box takes digits only once touched; otherwise they are the board's keys.
+    edBellNo->setFocusPolicy(Qt::ClickFocus);
     btnBellSend =
         place(new QPushButton(QStringLiteral("호출"), this), "btnBellSend", {688, 32, 57, 25});
     btnBellDelete =
@@ -258,6 +262,7 @@ void TfmOrderMain::showEvent(QShowEvent* event) {
     // Only the first showing starts the board; restoring a minimised window is not a start.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
+        setFocus();
         // On a real screen the window is mapped only after this event: the board starts once
         // it is painted there, so that a box of FormShow appears over the board and not over a
         // black screen. Without a window system (offscreen) there is nothing to wait for.
@@ -274,16 +279,15 @@ void TfmOrderMain::showEvent(QShowEvent* event) {
 }
 
 void TfmOrderMain::closeEvent(QCloseEvent* event) {
-    m_controller->refreshTimer()->stop();
-    m_controller->touchTimer()->stop();
+    m_controller->closeDown();
     if (ZConnection.isConnected())
         ZConnection.disconnect();
     QWidget::closeEvent(event);
 }
 
 void TfmOrderMain::btnCloseClick() {
-    m_controller->refreshTimer()->stop();
-    m_controller->touchTimer()->stop();
+    // Before the connection goes: the answers it cuts short are not the cook's business.
+    m_controller->closeDown();
     ZConnection.disconnect();
     close();
 }

@@ -7,6 +7,7 @@
 #include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,9 @@ struct MainWindowSeams {
     std::function<void(QDialog&)> runModal{};
     QString stationName{};
     platform::SoundPlayer* soundPlayer = nullptr;
+    // This PC's clock (the real one when empty): the status time, and the time that passes
+    // between two reads of the server's clock.
+    std::function<QDateTime()> clock{};
 };
 
 // Runs a dialog with its own event loop, as the program does outside tests.
@@ -114,8 +118,14 @@ public:
     // Order panel 1 to 6; null before the panels are built.
     [[nodiscard]] board::TFrame1* orderPanel(int number) const;
 
+    // The frame around the selected panel; hidden while nothing is selected.
+    [[nodiscard]] QWidget* selectionFrame() const { return m_selectionFrame; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // The key map's keys (Config.Ini [KEYS]) go to the controller. They reach this window only
+    // while it is in front: a dialog or the table board takes its own keys.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -127,6 +137,7 @@ private:
     void endForUnreachableServer();
     void applyPanelLayout(const board::PanelLayout& layout);
     void showSelection(int from, int to);
+    void showRecall();
     void showView(bool completedView);
 
     // Start-up steps that other parts of the board own; each runs at its fixed point.
@@ -154,6 +165,7 @@ private:
 
     QList<QWidget*> m_orderHosts;
     QList<board::TFrame1*> m_orderPanels;
+    QWidget* m_selectionFrame = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* lbTitle = nullptr;

@@ -3,14 +3,17 @@
 
 #include "board/AlertSound.h"
 #include "board/BoardTexts.h"
+#include "board/RecallDialog.h"
 #include "board/U_FrameGrid.h"
 #include "platform/FlatButton.h"
 #include "platform/MessageSink.h"
 
 #include <QDateTime>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <exception>
@@ -45,6 +48,13 @@ void TfmOrderMain::OrderPanelCreate() {
             host->show();
             frame->show();
         }
+        // Drawn over the panel's edges; touches go through it to the panel.
+        m_selectionFrame = new QFrame(this);
+        m_selectionFrame->setObjectName(QStringLiteral("SelectionFrame"));
+        m_selectionFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_selectionFrame->setStyleSheet(QStringLiteral(
+            "#SelectionFrame { border: 5px solid #00c8ff; background: transparent; }"));
+        m_selectionFrame->hide();
     } catch (const std::exception& error) {
         m_messages.warning(u"[ERROR] OrderPanelCreate " + QString::fromLocal8Bit(error.what()));
     }
@@ -74,11 +84,16 @@ void TfmOrderMain::wireController() {
         if (board::TFrame1* panel = orderPanel(number))
             panel->showEmpty();
     });
+    connect(&board, &board::BoardController::panelAgeChanged, this, [this](int number) {
+        if (board::TFrame1* panel = orderPanel(number))
+            panel->showAge(m_controller->panelAge(number));
+    });
     connect(&board, &board::BoardController::totalsRead, this, [this](const db::ResultSet& lines) {
         if (board::TFrame1* totals = orderPanel(board::totalsPanel))
             totals->showTotals(lines);
     });
     connect(&board, &board::BoardController::selectionChanged, this, &TfmOrderMain::showSelection);
+    connect(&board, &board::BoardController::recallAsked, this, &TfmOrderMain::showRecall);
     connect(&board, &board::BoardController::printerStateChanged, this,
             &TfmOrderMain::showPrinterState);
     // The server has not answered for a while: the status says so, without a box.
@@ -86,11 +101,28 @@ void TfmOrderMain::wireController() {
             &board::BoardController::serverNotAnswering);
 }
 
-// The selected panel carries the selected picture and the only highlighted line.
+// The selected panel carries the selected picture, a frame plain to see from a distance and
+// the only highlighted line.
 void TfmOrderMain::showSelection(int from, int to) {
     for (board::TFrame1* panel : std::as_const(m_orderPanels)) {
         if (panel->panelNumber() != to)
             panel->clearHighlight();
+    }
+    if (!m_selectionFrame)
+        return;
+    const board::Selection& selection = m_controller->selection();
+    if (to > 0 && to <= m_orderHosts.size()) {
+        if (board::TFrame1* selected = orderPanel(to)) {
+            if (selection.row >= 0)
+                selected->DBGrid1->selectRow(selection.row);
+            else
+                selected->clearHighlight();
+        }
+        m_selectionFrame->setGeometry(m_orderHosts.at(to - 1)->geometry());
+        m_selectionFrame->raise();
+        m_selectionFrame->show();
+    } else {
+        m_selectionFrame->hide();
     }
     if (from > 0 && from != to) {
         if (board::TFrame1* previous = orderPanel(from))
@@ -100,6 +132,26 @@ void TfmOrderMain::showSelection(int from, int to) {
         if (board::TFrame1* selected = orderPanel(to))
             selected->setPicture(m_skinImages.frameBase1);
     }
+}
+
+void TfmOrderMain::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<board::KeyAction> action =
+            m_controller->keyMap().actionFor(event->keyCombination())) {
+        m_controller->keyPressed(*action);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The recall list over the board; the chosen completion, taken at the press, goes back to the
+// controller.
+void TfmOrderMain::showRecall() {
+    board::RecallDialog dialog(m_controller->recallList(), m_controller->keyMap(), this);
+    m_seams.runModal(dialog);
+    if (const board::RecentCompletion* chosen = dialog.chosen())
+        m_controller->recall(chosen->journal.salSeq, chosen->journal.at);
+    setFocus();
 }
 
 void TfmOrderMain::btnPreClick(int tag) {

@@ -34,6 +34,7 @@ void TfmOrderMain::btnBellSendClick() {
         return;
     CallPager(edBellNo->text(), QStringLiteral("1"));
     edBellNo->clear();
+    setFocus(); // the keys go back to the board
 }
 
 void TfmOrderMain::btnBellDeleteClick() {
@@ -41,6 +42,7 @@ void TfmOrderMain::btnBellDeleteClick() {
         return;
     CallPager(edBellNo->text(), QStringLiteral("2"));
     edBellNo->clear();
+    setFocus();
 }
 
 void TfmOrderMain::Label1Click(int panelNumber) {

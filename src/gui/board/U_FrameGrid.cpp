@@ -1,5 +1,6 @@
 #include "board/U_FrameGrid.h"
 
+#include "board/OrderAge.h"
 #include "board/OrderLineDelegate.h"
 #include "board/OrderRefresh.h"
 #include "platform/Artwork.h"
@@ -22,6 +23,21 @@ using platform::place;
 // $FFFBF0 of the design: a very light blue.
 const QColor lightBlue(0xf0, 0xfb, 0xff);
 const QString malgunGothic = QStringLiteral("맑은 고딕");
+
+constexpr int billBoxWidth = 115;
+
+// The header's colour steps after the design's own: yellow, orange, red, each with the text
+// colour that reads on it.
+struct AgeColours {
+    const char* strip;
+    const char* text;
+};
+constexpr std::array<AgeColours, 4> ageColours = {{
+    {nullptr, "white"},
+    {"#ffd200", "black"},
+    {"#ff7a00", "black"},
+    {"#e01010", "white"},
+}};
 
 constexpr std::array<int, 5> boardWidths = {120, 32, 70, 40, 140};
 constexpr std::array<int, 5> completedWidths = {110, 30, 65, 65, 70};
@@ -74,9 +90,14 @@ TFrame1::TFrame1(int panelNumber, QWidget* host)
     : QWidget(host)
     , Image1(place(new platform::ClickableLabel(this), "Image1", {0, 0, designWidth, designHeight}))
     , Label1(place(new platform::ClickableLabel(this), "Label1", {5, 4, 0, 0}))
-    , EdOrderNo(place(numberBox(new QLineEdit(this)), "EdOrderNo", {79, 6, 49, 20}))
-    , Label2(place(new QLabel(this), "Label2", {145, 4, 0, 0}))
-    , EdBillNo(place(numberBox(new QLineEdit(this)), "EdBillNo", {203, 6, 128, 20}))
+    // The number and receipt boxes give the age its room at the header's right end: the
+    // number box keeps room for four digits, the receipt box for sixteen.
+    , EdOrderNo(place(numberBox(new QLineEdit(this)), "EdOrderNo", {79, 6, 40, 20}))
+    , Label2(place(new QLabel(this), "Label2", {126, 4, 0, 0}))
+    , EdBillNo(place(numberBox(new QLineEdit(this)), "EdBillNo", {182, 6, billBoxWidth, 20}))
+    , AgeStrip(place(new QLabel(this), "AgeStrip", {3, 2, designWidth - 6, 28}))
+    , AgeLabel(place(new QLabel(this), "AgeLabel",
+                     {182 + billBoxWidth + 1, 4, designWidth - 182 - billBoxWidth - 3, 24}))
     , DBGrid1(place(new QTableView(this), "DBGrid1", {1, 32, 339, boardGridHeight}))
     , btnOK(place(new platform::FlatButton(this, 2), "btnOK", {9, 280, 72, 31}))
     , btnCancel(place(new platform::FlatButton(this, 1), "btnCancel", {92, 280, 72, 31}))
@@ -89,6 +110,12 @@ TFrame1::TFrame1(int panelNumber, QWidget* host)
     Image1->setPixmap(platform::artwork::render(platform::artwork::panelBase));
     caption(Label1, QStringLiteral("주문번호"));
     caption(Label2, QStringLiteral("영수증"));
+    // The strip lies over the picture and under the header's boxes.
+    AgeStrip->stackUnder(Label1);
+    AgeStrip->hide();
+    AgeLabel->setAlignment(Qt::AlignCenter);
+    AgeLabel->setFont(pixelFont(malgunGothic, 16, true));
+    AgeLabel->hide();
 
     DBGrid1->setModel(m_model);
     DBGrid1->setItemDelegate(m_painter);
@@ -255,8 +282,44 @@ void TFrame1::clearHighlight() {
 }
 
 void TFrame1::setCaptions(const QString& numberCaption, const QString& billCaption) {
+    const QString shownColour = Label1->styleSheet();
     caption(Label1, numberCaption);
     caption(Label2, billCaption);
+    Label1->setStyleSheet(shownColour);
+    Label2->setStyleSheet(shownColour);
+}
+
+void TFrame1::showAge(const std::optional<PanelAge>& age) {
+    if (!age) {
+        AgeLabel->hide();
+        AgeStrip->hide();
+        if (m_ageBand > 0)
+            for (QLabel* text : {static_cast<QLabel*>(Label1), Label2})
+                text->setStyleSheet(QStringLiteral("color: white;"));
+        m_ageBand = -1;
+        return;
+    }
+    const QString text = ageText(age->minutes);
+    if (AgeLabel->text() != text)
+        AgeLabel->setText(text);
+    const int band = static_cast<int>(age->band);
+    if (band != m_ageBand) {
+        const AgeColours& colours = ageColours.at(static_cast<std::size_t>(band));
+        // The header's captions and the age take the text colour that reads on the step.
+        const QString textColour =
+            QStringLiteral("color: %1;").arg(QLatin1StringView(colours.text));
+        for (QLabel* text : {static_cast<QLabel*>(Label1), Label2, AgeLabel})
+            text->setStyleSheet(textColour);
+        if (colours.strip) {
+            AgeStrip->setStyleSheet(
+                QStringLiteral("background: %1;").arg(QLatin1StringView(colours.strip)));
+            AgeStrip->show();
+        } else {
+            AgeStrip->hide();
+        }
+        m_ageBand = band;
+    }
+    AgeLabel->show();
 }
 
 void TFrame1::resizeEvent(QResizeEvent* event) {

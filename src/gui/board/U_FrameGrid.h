@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -17,6 +19,7 @@ class FlatButton;
 namespace board {
 
 struct PanelOrder;
+struct PanelAge;
 
 // The grid columns of the normal board; the seventh carries Tbl_Sal_Seq in a postpaid store.
 QList<GridColumn> boardColumns(bool postpaidStore);
@@ -67,6 +70,10 @@ public:
     void clearHighlight();
     // The captions of the number box and of the receipt (or table) box.
     void setCaptions(const QString& numberCaption, const QString& billCaption);
+    // The order's age in the header: its minutes in AgeLabel and its colour step on the header
+    // strip; none hides both. Only what changed is touched, so a minute passing repaints the
+    // label alone.
+    void showAge(const std::optional<PanelAge>& age);
     // The picture last given, empty while the frame shows its own artwork.
     [[nodiscard]] const QImage& picture() const { return m_picture; }
 
@@ -75,6 +82,8 @@ public:
     QLineEdit* EdOrderNo;
     QLabel* Label2;
     QLineEdit* EdBillNo;
+    QLabel* AgeStrip;
+    QLabel* AgeLabel;
     QTableView* DBGrid1;
     platform::FlatButton* btnOK;
     platform::FlatButton* btnCancel;
@@ -92,6 +101,7 @@ private:
     QImage m_picture;
     OrderLinesModel* m_model;
     OrderLineDelegate* m_painter;
+    int m_ageBand = -1; // the step AgeStrip shows; -1 while hidden
 };
 
 } // namespace board

@@ -1,0 +1,217 @@
+#include "app/U_OrderMain.h"
+#include "board/BoardTexts.h"
+#include "board/RecallDialog.h"
+#include "board/U_FrameGrid.h"
+#include "BoardFixture.h"
+#include "platform/FlatButton.h"
+
+#include "PosRows.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+// Recall against the real server: a completion taken back leaves the POS's rows exactly as they
+// were before it, also the second completion of an order and after a restart; a recall after
+// another change is refused in the cook's words and changes nothing.
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString day = u"20261212"_s;
+const QString sale1 = u"000001"_s;
+
+class RecallTest : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        addSale();
+        // The recall list: the newest completion is chosen.
+        answerDialog = [this](QDialog& dialog) {
+            ++listsShown;
+            if (auto* recall = qobject_cast<board::RecallDialog*>(&dialog)) {
+                shownRows = recall->list()->count();
+                recall->list()->setCurrentRow(0);
+                recall->accept();
+            }
+        };
+    }
+
+    // A paid sale: two lines of batch 001, one a set menu with two components; another
+    // station's history row of the batch, already sent on.
+    void addSale() {
+        posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+        posrows::addPaidSale(
+            pos, {.salYmd = day, .salSeq = sale1, .updDt = u"2026-12-12 12:00:00"_s}, u"R1"_s);
+        for (int line = 1; line <= 2; ++line)
+            posrows::addLine(pos, {.salYmd = day,
+                                   .salSeq = sale1,
+                                   .seqNo = u"00%1"_s.arg(line),
+                                   .prodCd = u"K%1"_s.arg(line),
+                                   .name = u"메뉴%1"_s.arg(line),
+                                   .ordGb = line == 1 ? u"S"_s : QString(),
+                                   .orderNo = 7,
+                                   .updDt = u"2026-12-12 12:00:00"_s});
+        for (int click = 1; click <= 2; ++click)
+            db::executeWrite(pos, u"insert into os_order_setitem (sal_ymd, sal_seq, tbl_sal_seq, "
+                                  "seq_no, click_no, prod_cd, prod_i_cd) values ('%1', '%2', "
+                                  "'001', '001', %3, 'K1', 'C%3')"_s.arg(day, sale1)
+                                      .arg(click));
+        posrows::addHistory(pos,
+                            {.salYmd = day,
+                             .salSeq = sale1,
+                             .seqNo = u"002"_s,
+                             .prodCd = u"K2"_s,
+                             .name = u"메뉴2"_s,
+                             .orderNo = 7,
+                             .updDt = u"2026-12-12 12:00:00"_s},
+                            u"BAR-PC"_s, u"2026-12-12 11:50:00"_s);
+        db::executeWrite(pos, u"update os_order_kitchen_history set send_yn = 'Y'"_s);
+        db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
+    }
+
+    // Every row of the sale's header, lines and kitchen history, field by field.
+    QStringList posRows() {
+        QStringList all;
+        for (const char* table : {"os_order_h", "os_order", "os_order_setitem",
+                                  "os_order_kitchen_history", "os_order_set_kitchen_history"}) {
+            const db::ResultSet rows = db::firstRead(
+                pos, u"select * from "_s + QLatin1StringView(table) + u" order by 1, 2, 3, 4, 5"_s);
+            for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+                QStringList fields{QLatin1StringView(table)};
+                for (int c = 0; c < rows.columns().size(); ++c)
+                    fields.append(rows.value(r, c).toString());
+                all.append(fields.join(u'|'));
+            }
+        }
+        return all;
+    }
+
+    void complete() {
+        board().orderPanel(1)->btnAllOK->click();
+        settleGateway();
+        refresh();
+    }
+
+    void recallKey() {
+        QTest::keyClick(&board(), Qt::Key_0);
+        settleGateway();
+        refresh();
+    }
+
+    int listsShown = 0;
+    int shownRows = 0;
+};
+
+TEST_F(RecallTest, ARecallRestoresThePosAfterAFirstAndASecondCompletion) {
+    // The new-order sound is on: the order coming back must not sound it.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(u"wav"_s));
+    QFile soundFile(folder.filePath(u"wav/Sound.wav"_s));
+    ASSERT_TRUE(soundFile.open(QIODevice::WriteOnly));
+    soundFile.close();
+    db::executeWrite(pos, u"insert into ss_option_kitchen (op_idx, op_kpc_name) values "
+                          "('103', '%1')"_s.arg(stationName));
+    startBoard();
+    refresh();
+    const QStringList beforeFirst = posRows();
+    complete();
+    const QStringList afterFirst = posRows();
+    ASSERT_NE(afterFirst, beforeFirst);
+    ASSERT_TRUE(afterFirst.join(u'\n').contains(u"os_order_set_kitchen_history"_s))
+        << "the components have history rows";
+    recallKey();
+    EXPECT_EQ(listsShown, 1);
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(posRows(), beforeFirst);
+    EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the order is back";
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(sound.plays.isEmpty()) << "no new-order sound";
+
+    // Completed again; then the POS adds a batch and the order waits again; the second
+    // completion stamps the first one's rows and writes the new batch's.
+    complete();
+    posrows::addLine(pos, {.salYmd = day,
+                           .salSeq = sale1,
+                           .seqNo = u"003"_s,
+                           .prodCd = u"K3"_s,
+                           .name = u"메뉴3"_s,
+                           .tblSalSeq = u"002"_s,
+                           .orderNo = 7,
+                           .updDt = u"2026-12-12 12:20:00"_s});
+    db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
+    db::executeWrite(pos, u"update os_order_h set buff_sw = '0'"_s);
+    // The history's stamps are whole seconds: the second completion comes a second later.
+    QTest::qWait(1100);
+    refresh();
+    const QStringList beforeSecond = posRows();
+    complete();
+    ASSERT_NE(posRows(), beforeSecond);
+    recallKey();
+    EXPECT_EQ(shownRows, 2) << "both completions, newest first";
+    EXPECT_EQ(posRows(), beforeSecond);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(RecallTest, ARecallAfterAnotherChangeIsRefusedAndChangesNothing) {
+    const struct {
+        const char* change;
+        QString sql;
+        QStringView says;
+    } cases[] = {
+        {"the POS reopened the order", u"update os_order_h set buff_sw = '0'"_s,
+         board::texts::recallChanged},
+        {"a line was deleted since", u"update os_order set bill_no = '3' where seq_no = '002'"_s,
+         board::texts::recallChanged},
+        {"a history row was removed",
+         u"delete from os_order_set_kitchen_history where click_no = 2"_s,
+         board::texts::recallChanged},
+        {"another completion stamped the rows",
+         u"update os_order_kitchen_history set k_upd_dt = '2026-12-12 13:00:00'"_s,
+         board::texts::recallChanged},
+        {"the history was sent on", u"update os_order_kitchen_history set send_yn = 'Y'"_s,
+         board::texts::recallSentOn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        resetBoard();
+        addSale();
+        startBoard();
+        refresh();
+        complete();
+        db::executeWrite(pos, c.sql);
+        const QStringList changed = posRows();
+        recallKey();
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].text, c.says.toString());
+        EXPECT_EQ(posRows(), changed);
+    }
+}
+
+TEST_F(RecallTest, TheJournalKeepsARecallAcrossARestart) {
+    startBoard();
+    refresh();
+    const QStringList before = posRows();
+    complete();
+    const QString journal = folder.filePath(u"Recall.jnl"_s);
+    ASSERT_TRUE(QFile::exists(journal));
+
+    restartBoard();
+    refresh();
+    recallKey();
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(posRows(), before);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(journal)) << "nothing left to take back";
+
+    // Nothing to recall: the cook is told so.
+    recallKey();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, board::texts::recallNone.toString());
+}
+
+} // namespace
