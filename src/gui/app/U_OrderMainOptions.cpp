@@ -34,7 +34,10 @@ void TfmOrderMain::btnOptionClick() {
                               .messages = &m_messages,
                               .mainConfig = &MainConfig,
                               .runModal = m_seams.runModal,
-                              .reloadOptions = [this] { m_controller->loadOptions(); }});
+                              .reloadOptions = [this] { m_controller->loadOptions(); }},
+            // Owned by the board: it is placed exactly over the board, also when the board is
+            // not the active window (keys and the call box decide the focus now).
+            this);
         m_seams.runModal(dialog);
     } catch (const std::exception&) {
     }
