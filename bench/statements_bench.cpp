@@ -506,7 +506,15 @@ void printTables() {
                 const Result* r = find(mode, s, lines);
                 const bool none = s == Series::Original && !hasOriginal(mode);
                 times.append(cell(
-                    r, [](const Result& x) { return number(x.refreshMs, 1) + u" ms"; }, none));
+                    r,
+                    [](const Result& x) {
+                        // Appended, not concatenated: GCC's sanitizer build warns of the
+                        // concatenation's temporary.
+                        QString text = number(x.refreshMs, 1);
+                        text += u" ms";
+                        return text;
+                    },
+                    none));
                 ratios.append(cell(
                     r, [](const Result& x) { return number(x.refreshMs / x.floorMs, 2); }, none));
                 fetches.append(cell(
