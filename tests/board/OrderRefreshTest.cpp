@@ -1,5 +1,7 @@
 #include "board/OrderRefresh.h"
 #include "board/OrderLinesModel.h"
+#include "db/PosTime.h"
+#include "db/Sql.h"
 #include "db/Transaction.h"
 
 #include "PosRows.h"
@@ -392,6 +394,26 @@ TEST_F(OrderRefreshTest, NewOrderCountTakesEveryStationAndReadsNoSaleAsZero) {
 
     r.countNewOrders = false;
     EXPECT_FALSE(read(r).newOrderCount);
+}
+
+// The ages and the recall list count on the server's clock: a waiting board reads it with the
+// lines of its orders, or alone when it has no lines to read; the completed view needs none.
+TEST_F(OrderRefreshTest, TheServersClockComesWithTheWaitingBoard) {
+    const auto serverNow = [this] {
+        return db::parsePosTime(
+            db::firstRead(pos, db::sql::serverNow()).field(0, db::sql::serverNowColumn).toString());
+    };
+    const auto expectServerClock = [&](const board::RefreshResult& result, const char* trace) {
+        ASSERT_TRUE(result.serverTime) << trace;
+        EXPECT_LE(std::abs(result.serverTime->secsTo(*serverNow())), 5) << trace;
+    };
+    expectServerClock(read(request(BoardMode::Prepaid)), "prepaid, no sale");
+    expectServerClock(read(request(BoardMode::Postpaid)), "postpaid, no sale");
+    addPaidKitchenSale(1);
+    const board::RefreshResult withLines = read(request(BoardMode::Prepaid));
+    EXPECT_EQ(withLines.orders.size(), 1);
+    expectServerClock(withLines, "prepaid, one sale");
+    EXPECT_FALSE(read(request(BoardMode::CompletedView)).serverTime);
 }
 
 // While it lives, the message column is a number computed from the stored text: a line

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/PosTime.h"
+#include "db/Sql.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
@@ -44,6 +45,14 @@ PanelOrder panelOrder(const RefreshRequest& request, const db::ResultSet& list, 
     return order;
 }
 
+// The combined lines statement puts the sale's key and the server's clock before the columns
+// of a sale's own lines statement.
+constexpr int waitingLineHeadColumns = 2;
+
+QStringList lineColumns(const db::ResultSet& waitingLines) {
+    return waitingLines.columns().mid(waitingLineHeadColumns);
+}
+
 // The completed view: each sale of the page checked and read on its own.
 void readCompletedOrders(db::Connection& connection, const RefreshRequest& request,
                          const db::ResultSet& list, RefreshResult& result) {
@@ -78,11 +87,11 @@ void readWaitingOrders(db::Connection& connection, const RefreshRequest& request
     const QString salYmd = text(list, 0, u"Sal_Ymd");
     const db::ResultSet all =
         connection.query(statements::waitingLines(request.mode, request.station, salYmd, salSeqs));
+    if (!all.isEmpty())
+        result.serverTime = db::parsePosTime(all.field(0, db::sql::serverNowColumn).toString());
     const QHash<QString, db::ResultSet> lines = linesBySale(all);
     // A sale without lines shows an empty grid with the statement's columns, as before.
-    QStringList columns = all.columns();
-    if (!columns.isEmpty())
-        columns.removeFirst();
+    const QStringList columns = lineColumns(all);
     for (qsizetype row = 0; row < list.rowCount(); ++row) {
         if (result.orders.size() >= request.orderPanelCount)
             break;
@@ -100,14 +109,13 @@ void readWaitingOrders(db::Connection& connection, const RefreshRequest& request
 } // namespace
 
 QHash<QString, db::ResultSet> linesBySale(const db::ResultSet& waitingLines) {
-    QStringList columns = waitingLines.columns();
+    const QStringList columns = lineColumns(waitingLines);
     if (columns.isEmpty())
         return {};
-    columns.removeFirst();
     QHash<QString, QList<QList<db::Value>>> rows;
     for (qsizetype row = 0; row < waitingLines.rowCount(); ++row) {
         QList<db::Value> values;
-        for (int column = 1; column <= columns.size(); ++column)
+        for (int column = waitingLineHeadColumns; column < waitingLines.columns().size(); ++column)
             values.append(waitingLines.value(row, column));
         rows[waitingLines.value(row, 0).toString()].append(std::move(values));
     }
@@ -128,15 +136,17 @@ RefreshResult readOrders(db::Connection& connection, const RefreshRequest& reque
             connection, statements::orderList(request.mode, request.businessDate, request.station,
                                               request.useTableTag, request.window.firstRow,
                                               request.window.lastRow));
-        if (request.mode != BoardMode::CompletedView) {
-            // The orders' ages count on the server's clock, read with the orders.
-            const db::ResultSet clock = connection.query(statements::serverClock());
-            result.serverTime = db::parsePosTime(clock.field(0, u"now_dt").toString());
-        }
-        if (request.mode == BoardMode::CompletedView)
+        if (request.mode == BoardMode::CompletedView) {
             readCompletedOrders(connection, request, list, result);
-        else
+        } else {
+            // The orders' ages count on the server's clock, read with their lines; a board
+            // without lines to read asks for the clock alone (the recall list still expires).
             readWaitingOrders(connection, request, list, result);
+            if (!result.serverTime)
+                result.serverTime = db::parsePosTime(connection.query(db::sql::serverNow())
+                                                         .field(0, db::sql::serverNowColumn)
+                                                         .toString());
+        }
         if (request.countNewOrders) {
             const db::ResultSet count =
                 db::firstRead(connection, statements::newOrderCount(request.businessDate));

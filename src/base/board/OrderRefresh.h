@@ -63,7 +63,7 @@ struct RefreshResult {
 };
 
 // The rows of statements::waitingLines split by sale (the key column line_sal_seq), each sale's
-// rows as statements::orderLines returns them, without the key.
+// rows as statements::orderLines returns them, without the key and the clock.
 QHash<QString, db::ResultSet> linesBySale(const db::ResultSet& waitingLines);
 
 // Reads the page of orders and, when asked, the new-order count. The waiting boards ask in at

@@ -230,20 +230,18 @@ QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
     for (const QString& salSeq : salSeqs)
         keys.append(quoted(salSeq));
     const QString sales = u" in (" + keys.join(u", ") + u") ";
-    // The heads begin with " select" (seven characters); the sale's key goes first.
+    // The heads begin with " select" (seven characters); the sale's key goes first, then the
+    // server's clock, so that the ages need no statement of their own.
+    const QString clock = u" " + db::sql::serverTimestamp + u" " + db::sql::serverNowColumn + u",";
     if (mode == BoardMode::Postpaid)
-        return u" select lst.sal_seq line_sal_seq," + postpaidLinesHead.mid(7) + quoted(salYmd) +
-               u" and lst.sal_seq" + sales + lstLineFilter(station) + u" and order_no > 0 " +
-               u" order by lst.sal_seq, bill_no, upd_dt1, order_no ";
-    return u" Select a.sal_seq line_sal_seq," + prepaidLinesHead.mid(7) + quoted(salYmd) +
+        return u" select lst.sal_seq line_sal_seq," + clock + postpaidLinesHead.mid(7) +
+               quoted(salYmd) + u" and lst.sal_seq" + sales + lstLineFilter(station) +
+               u" and order_no > 0 " + u" order by lst.sal_seq, bill_no, upd_dt1, order_no ";
+    return u" Select a.sal_seq line_sal_seq," + clock + prepaidLinesHead.mid(7) + quoted(salYmd) +
            u" And a.Sal_Seq" + sales + u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
            aLineFilter(station) +
            u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
            u" Order By a.sal_seq, SEQ_NO ";
-}
-
-QString serverClock() {
-    return u" select " + db::sql::serverTimestamp + u" now_dt from rdb$database ";
 }
 
 QString newOrderCount(QStringView businessDate) {

@@ -42,14 +42,13 @@ QString orderCheck(BoardMode mode, QStringView station, QStringView salYmd, QStr
 QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStringView salSeq);
 // The lines of several sales of the day in one statement, for the waiting boards (prepaid and
 // postpaid): for each sale the rows of orderLines in their order, with the sale's key in front
-// (column line_sal_seq), the sales one after the other. A prepaid sale without rows is one that
+// (column line_sal_seq) and the server's clock after it (db::sql::serverNowColumn, the same in
+// every row), the sales one after the other. A prepaid sale without rows is one that
 // orderCheck skips; on the postpaid board every listed sale has lines for the station, since
 // the list keeps only those. Empty for the completed view and for no sales.
 QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
                      const QStringList& salSeqs);
 inline constexpr QStringView lineSaleColumn = u"line_sal_seq";
-// The server's clock now, "yyyy-mm-dd hh:nn:ss" (column now_dt): the orders' ages count on it.
-QString serverClock();
 // The number of paid sales waiting for the kitchen, all stations (column cnt).
 QString newOrderCount(QStringView businessDate);
 

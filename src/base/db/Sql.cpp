@@ -18,6 +18,10 @@ QString stationFilter(QStringView prodCdColumn, QStringView stationName) {
            quoted(stationName) + u") ";
 }
 
+QString serverNow() {
+    return u" select " + serverTimestamp + u" " + serverNowColumn + u" from rdb$database ";
+}
+
 QString rowsWindow(int firstRow, int lastRow) {
     return u" rows " + QString::number(firstRow) + u" to " + QString::number(lastRow) + u' ';
 }

@@ -19,6 +19,10 @@ QString stationNameForWrite(QStringView stationName);
 // The time stamp "yyyy-mm-dd hh:nn:ss" taken from the server's clock.
 inline constexpr QStringView serverTimestamp =
     u"substring(cast(current_timestamp as varchar(32)) from 1 for 19)";
+// The name of the column that carries serverTimestamp where a statement reads it.
+inline constexpr QStringView serverNowColumn = u"now_dt";
+// The server's clock now, as a statement of its own (one row, column serverNowColumn).
+QString serverNow();
 
 // Leaves out the products that SS_Brontix_Device lists for this station:
 // " And " + column + " not in (Select prod_cd from SS_Brontix_Device Where KPc_Name = "

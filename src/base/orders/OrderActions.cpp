@@ -39,8 +39,9 @@ CompletionResult completeOrder(db::Connection& connection, const Completion& com
             result = {};
             // One time for every row the completion writes or stamps: the recall names the rows
             // by it.
-            const QString at =
-                connection.query(statements::serverNow()).field(0, u"now_dt").toString();
+            const QString at = connection.query(db::sql::serverNow())
+                                   .field(0, db::sql::serverNowColumn)
+                                   .toString();
             const QString atPiece = db::sql::quoted(at);
             const SaleSnapshot before = readSale(connection, salYmd, salSeq);
             // The header first: an order that no longer waits is left as it is.

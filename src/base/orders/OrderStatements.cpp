@@ -120,10 +120,6 @@ QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView sta
            sameComponent + u" and a.K_Upd_Dt <> '' ) ";
 }
 
-QString serverNow() {
-    return u" select " + db::sql::serverTimestamp + u" now_dt from rdb$database ";
-}
-
 QString saleHeader(QStringView salYmd, QStringView salSeq) {
     return u" select buff_sw from os_order_h " + sale(salYmd, salSeq);
 }

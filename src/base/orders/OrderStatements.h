@@ -52,8 +52,6 @@ QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView sta
 // writes. The kitchen history has no key: its rows are named by the sale, the batch, the line
 // (and a component's click), the station and the row's K_Reg_Dt. Every restoring write names the
 // value the completion left, so that it changes nothing when the POS changed the row since.
-// The server's clock now (column now_dt).
-QString serverNow();
 QString saleHeader(QStringView salYmd, QStringView salSeq);
 QString saleLines(QStringView salYmd, QStringView salSeq);
 // The history rows of the sale, main lines or set components (with click_no).
