@@ -4,6 +4,7 @@
 #include "posindex/RecommendedIndexes.h"
 #include "posindex/StartupCheck.h"
 
+#include "PosRows.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,18 @@ TEST(StartupCheck, NamesWhatTheSchemaLacks) {
     EXPECT_TRUE(line.contains(u"OS_ORDER (SAL_YMD, BILL_NO)"_s)) << line.toStdString();
     EXPECT_EQ(posindex::warningLine({}), QString());
     EXPECT_EQ(posindex::optionsWindowLine(2), u"권장 색인 없음: 2"_s);
+
+    // Statistics computed on an empty table are none: such an index is named in a line of its
+    // own; one computed over rows is not.
+    posrows::addPaidSale(pos, {.salYmd = u"20261212"_s, .salSeq = u"000001"_s}, u"R1"_s);
+    db::executeWrite(pos, u"set statistics index IX_OS_ORDER_H_STATE"_s);
+    db::executeWrite(pos, u"set statistics index IX_KITCHEN_HISTORY_SALE"_s);
+    const posindex::StartupFinding counted = posindex::findMissingAtStart(pos);
+    EXPECT_FALSE(counted.withoutStatistics.contains(u"IX_OS_ORDER_H_STATE"_s));
+    EXPECT_TRUE(counted.withoutStatistics.contains(u"IX_KITCHEN_HISTORY_SALE"_s));
+    const QString statistics = posindex::statisticsLine(counted);
+    EXPECT_TRUE(statistics.contains(u"IX_KITCHEN_HISTORY_SALE"_s)) << statistics.toStdString();
+    EXPECT_EQ(posindex::statisticsLine({}), QString());
     EXPECT_EQ(posindex::optionsWindowLine(std::nullopt), QString());
 }
 

@@ -23,7 +23,12 @@ std::optional<qsizetype>& remembered() {
 StartupFinding findMissingAtStart(db::Connection& connection) {
     StartupFinding finding;
     try {
-        finding.missing = missingIndexes(connection);
+        for (const IndexFinding& found : checkIndexes(connection)) {
+            if (!found.serving)
+                finding.missing.append(found.wanted);
+            else if (found.serving->selectivity <= 0)
+                finding.withoutStatistics.append(found.serving->name);
+        }
     } catch (const db::DbError& error) {
         finding.error = error.message();
     }
@@ -42,6 +47,16 @@ QString warningLine(const StartupFinding& finding) {
         .arg(keys.join(u"; "));
 }
 
+QString statisticsLine(const StartupFinding& finding) {
+    if (finding.withoutStatistics.isEmpty())
+        return {};
+    return QStringLiteral("recommended POS indexes without statistics (%1): %2; the server may "
+                          "pass them over until the installer runs the SET STATISTICS "
+                          "statements that plenvo-pos-indexes check prints")
+        .arg(finding.withoutStatistics.size())
+        .arg(finding.withoutStatistics.join(u", "));
+}
+
 QString optionsWindowLine(std::optional<qsizetype> missing) {
     return missing ? u"권장 색인 없음: " + QString::number(*missing) : QString();
 }
@@ -52,9 +67,9 @@ void checkAtStart(db::Worker& worker) {
                     if (!answer || answer->error)
                         return;
                     remembered() = answer->missing.size();
-                    const QString line = warningLine(*answer);
-                    if (!line.isEmpty())
-                        qWarning("%s", qPrintable(line));
+                    for (const QString& line : {warningLine(*answer), statisticsLine(*answer)})
+                        if (!line.isEmpty())
+                            qWarning("%s", qPrintable(line));
                 });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,9 @@ namespace posindex {
 
 struct StartupFinding {
     QList<RecommendedIndex> missing;
+    // The indexes that serve a recommendation but whose statistics were never computed (or
+    // computed on an empty table): the server may pass them over and read the whole day.
+    QStringList withoutStatistics;
     std::optional<QString> error;
 };
 
@@ -25,6 +29,8 @@ struct StartupFinding {
 StartupFinding findMissingAtStart(db::Connection& connection);
 // The warning line for the log, or empty when nothing is missing.
 QString warningLine(const StartupFinding& finding);
+// The second warning line, for the indexes without statistics, or empty.
+QString statisticsLine(const StartupFinding& finding);
 // The options window's line: "권장 색인 없음: n", empty while no check has answered.
 QString optionsWindowLine(std::optional<qsizetype> missing);
 
