@@ -122,7 +122,7 @@ void BoardController::start() {
             setStatus(texts::statusNotOpened, Qt::yellow);
         };
         if (answer.error) {
-            m_seams.messages->warning(texts::openDateFailed + answer.error->serverText);
+            m_seams.messages->warning(answer.error->shownAs(texts::openDateFailed));
             idle();
             return;
         }
@@ -170,22 +170,22 @@ void BoardController::closeDown() {
 // ---- options and layout
 
 void BoardController::loadOptions(std::function<void()> then) {
-    m_seams.gateway->readOptions(m_seams.station, [this, then = std::move(then)](
-                                                      pos::Answer<options::KitchenOptions> read) {
-        if (m_closing)
-            return;
-        if (read.error)
-            m_seams.messages->error(options::texts::readFailed + read.error->serverText.trimmed());
-        else
-            m_options = read.value;
-        if (m_options.enabled(options::PrintOnFinish) && m_seams.ini)
-            m_printerHandshake = options::readPrinterHandshake(*m_seams.ini);
-        // On a failed read the options stay as they were, and so does the layout that goes
-        // with them: the page size and panel 6 always agree.
-        applyLayout(panelLayout(m_options, m_state.store));
-        if (then)
-            then();
-    });
+    m_seams.gateway->readOptions(
+        m_seams.station, [this, then = std::move(then)](pos::Answer<options::KitchenOptions> read) {
+            if (m_closing)
+                return;
+            if (read.error)
+                m_seams.messages->error(read.error->shownAs(options::texts::readFailed));
+            else
+                m_options = read.value;
+            if (m_options.enabled(options::PrintOnFinish) && m_seams.ini)
+                m_printerHandshake = options::readPrinterHandshake(*m_seams.ini);
+            // On a failed read the options stay as they were, and so does the layout that goes
+            // with them: the page size and panel 6 always agree.
+            applyLayout(panelLayout(m_options, m_state.store));
+            if (then)
+                then();
+        });
 }
 
 void BoardController::applyLayout(const PanelLayout& layout) {
@@ -312,7 +312,7 @@ void BoardController::refreshFailed(const pos::PosError& error) {
     showTrouble();
     if (first)
         m_seams.messages->showNotice(platform::MessageIcon::Warning,
-                                     texts::refreshFailed + error.serverText);
+                                     error.shownAs(texts::refreshFailed));
 }
 
 void BoardController::serverNotAnswering() {
@@ -334,8 +334,7 @@ void BoardController::readTotals(quint64 generation) {
             if (read.error) {
                 // The order refresh behind it reports an outage.
                 if (read.error->kind == pos::PosError::Kind::Refused)
-                    m_seams.messages->warning(orders::texts::totalsFailed +
-                                              read.error->serverText.trimmed());
+                    m_seams.messages->warning(read.error->shownAs(orders::texts::totalsFailed));
                 return;
             }
             Q_EMIT totalsRead(read.value);
@@ -652,8 +651,8 @@ void BoardController::itemKey(ItemCode code) {
                 return;
             if (answer.error) {
                 // The selection stays and the refresh stays paused, so that the cook can try again.
-                m_seams.messages->warning(u"[ERROR] " + actionWord(code) + u' ' +
-                                          answer.error->serverText);
+                m_seams.messages->warning(
+                    answer.error->shownAs(QString(u"[ERROR] " + actionWord(code) + u' ')));
                 return;
             }
             if (answer.value.rows == 0) {
@@ -711,8 +710,7 @@ void BoardController::completeKey(int panel) {
                                           *answer.value.historyError);
             if (answer.error) {
                 // Nothing was written: the tickets of this completion are dropped unprinted.
-                m_seams.messages->warning(orders::texts::completionFailed +
-                                          answer.error->serverText);
+                m_seams.messages->warning(answer.error->shownAs(orders::texts::completionFailed));
                 m_touchTimer->stop();
                 if (m_state.scanning)
                     m_refreshTimer->start();
@@ -796,7 +794,7 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
         if (m_closing)
             return;
         if (answer.error) {
-            m_seams.messages->warning(texts::recallFailed + answer.error->serverText);
+            m_seams.messages->warning(answer.error->shownAs(texts::recallFailed));
         } else if (answer.value == orders::RecallRefusal::Changed) {
             m_seams.messages->warning(texts::recallChanged.toString());
         } else if (answer.value == orders::RecallRefusal::SentOn) {

@@ -20,6 +20,12 @@ struct PosError {
     using Kind = db::FailureKind;
     Kind kind = Kind::Refused;
     QString serverText;
+
+    // What the cook is shown: the caption of what failed, then the server's own words. The one
+    // way a failure is worded.
+    [[nodiscard]] QString shownAs(QStringView caption) const {
+        return caption + serverText.trimmed();
+    }
 };
 
 // The failure of a job whose data function reported text: a lost link when the job left the

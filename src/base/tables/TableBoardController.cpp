@@ -75,7 +75,7 @@ void TableBoardController::readTables() {
             return;
         if (answer.error) {
             // The tiles shown stay with their own tables: the counts stay true to them.
-            m_seams.messages->error(texts::tableReadFailed + answer.error->serverText.trimmed());
+            m_seams.messages->error(answer.error->shownAs(texts::tableReadFailed));
             return;
         }
         ++m_generation;
@@ -122,8 +122,7 @@ void TableBoardController::refreshEnded(quint64 generation, pos::Answer<TableBoa
         if (answer.error) {
             // One box per outage: the next ticks try again without another box.
             if (!m_refreshFailing)
-                m_seams.messages->error(texts::tableInfoFailed +
-                                        answer.error->serverText.trimmed());
+                m_seams.messages->error(answer.error->shownAs(texts::tableInfoFailed));
             m_refreshFailing = true;
         } else {
             m_refreshFailing = false;
@@ -236,7 +235,7 @@ void TableBoardController::vacateTable(const QString& table) {
         m_seams.businessDate, table, [this](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
-                m_seams.messages->error(texts::vacateFailed + answer.error->serverText.trimmed());
+                m_seams.messages->error(answer.error->shownAs(texts::vacateFailed));
             // Vacated here or by another station: the refresh shows it.
             refresh();
             endTileDialog();
@@ -253,8 +252,7 @@ void TableBoardController::showTableOrders(const QString& table) {
         [this, table](pos::Answer<db::ResultSet> answer) {
             endAction();
             if (answer.error) {
-                m_seams.messages->error(texts::orderListFailed +
-                                        answer.error->serverText.trimmed());
+                m_seams.messages->error(answer.error->shownAs(texts::orderListFailed));
                 endTileDialog();
                 return;
             }
@@ -283,7 +281,7 @@ void TableBoardController::seatWaiting(int slot) {
         m_seams.businessDate, number, [this, number](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
-                m_seams.messages->error(texts::waitFailed + answer.error->serverText.trimmed());
+                m_seams.messages->error(answer.error->shownAs(texts::waitFailed));
             else if (answer.value.rows == 0)
                 // Seated at a table (or gone) since the call: the
                 // guest keeps the tag.

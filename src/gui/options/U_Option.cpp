@@ -81,8 +81,7 @@ void TfmOption::readRows() {
             if (!self)
                 return;
             if (stored.error) {
-                self->m_seams.messages->error(options::texts::loadFailed +
-                                              stored.error->serverText.trimmed());
+                self->m_seams.messages->error(stored.error->shownAs(options::texts::loadFailed));
                 return;
             }
             self->buildRows(stored.value);
@@ -218,8 +217,7 @@ void TfmOption::btnSaveClick() {
             if (!self)
                 return;
             if (answer.error) {
-                self->m_seams.messages->error(options::texts::saveFailed +
-                                              answer.error->serverText.trimmed());
+                self->m_seams.messages->error(answer.error->shownAs(options::texts::saveFailed));
                 self->setEnabled(true);
                 return;
             }

@@ -105,8 +105,8 @@ void TfmTableSetup::TableSettingAdd() {
                     return;
                 self->setEnabled(true);
                 if (answer.error) {
-                    self->m_seams.messages->error(tables::texts::tableSettingAddFailed +
-                                                  answer.error->serverText.trimmed());
+                    self->m_seams.messages->error(
+                        answer.error->shownAs(tables::texts::tableSettingAddFailed));
                 } else {
                     self->m_tableCount = count;
                     self->m_seams.messages->information(tables::texts::tablesSaved.toString());

@@ -89,8 +89,7 @@ void TfmTblChange::TblNameList() {
 
 void TfmTblChange::showList(const pos::Answer<QList<tables::TableRow>>& answer) {
     if (answer.error) {
-        m_seams.messages->error(tables::texts::tableNameListFailed +
-                                answer.error->serverText.trimmed());
+        m_seams.messages->error(answer.error->shownAs(tables::texts::tableNameListFailed));
         return;
     }
     DBAdvGrid1->setRowCount(static_cast<int>(answer.value.size()));
@@ -142,8 +141,8 @@ void TfmTblChange::btnSaveClick() {
                 return;
             self->setEnabled(true);
             if (answer.error) {
-                self->m_seams.messages->error(tables::texts::tableNameListFailed +
-                                              answer.error->serverText.trimmed());
+                self->m_seams.messages->error(
+                    answer.error->shownAs(tables::texts::tableNameListFailed));
                 return;
             }
             self->m_seams.messages->information(tables::texts::tablesRenamed.toString());
@@ -169,8 +168,8 @@ void TfmTblChange::btnDeleteClick() {
                 return;
             if (open.error) {
                 self->setEnabled(true);
-                self->m_seams.messages->error(tables::texts::tableNameListFailed +
-                                              open.error->serverText.trimmed());
+                self->m_seams.messages->error(
+                    open.error->shownAs(tables::texts::tableNameListFailed));
                 return;
             }
             if (open.value > 0 && !self->m_seams.messages->askOkCancel(
@@ -190,8 +189,8 @@ void TfmTblChange::deleteTable(const QString& table) {
                 return;
             self->setEnabled(true);
             if (answer.error) {
-                self->m_seams.messages->error(tables::texts::tableNameListFailed +
-                                              answer.error->serverText.trimmed());
+                self->m_seams.messages->error(
+                    answer.error->shownAs(tables::texts::tableNameListFailed));
                 return;
             }
             self->m_seams.messages->information(tables::texts::tableDeleted.toString());
