@@ -1,8 +1,10 @@
 #include "board/OrderRefresh.h"
 #include "board/OrderStatements.h"
 #include "board/StoreKind.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 #include "orders/OrderStatements.h"
+#include "posindex/RecommendedIndexes.h"
 
 #include "PosRows.h"
 #include "PosSeeder.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -238,6 +241,72 @@ protected:
         return compared;
     }
 
+    // The completed list's pages, exactly as the list sorted over the whole day shows them
+    // (ties by sal_seq too), for the windows given and the whole list; the whole list also
+    // against the original text. Returns how many sales the whole list held.
+    qsizetype expectSameCompletedPages(const QString& station, const QList<QPair<int, int>>& pages,
+                                       const std::string& context) {
+        constexpr BoardMode completed = BoardMode::CompletedView;
+        const List whole =
+            run(reference::completedListSortingTheDay(day, station, false, 1, 100000), completed);
+        const List original =
+            run(reference::orderList(completed, day, station, false, 1, 100000), completed);
+        EXPECT_EQ(whole.keys, original.keys) << context;
+        EXPECT_EQ(whole.tiesSorted(), original.tiesSorted()) << context;
+        for (const auto& [first, last] : pages) {
+            for (bool useTableTag : {false, true}) {
+                const List expected = run(
+                    reference::completedListSortingTheDay(day, station, useTableTag, first, last),
+                    completed);
+                const List ours =
+                    run(statements::orderList(completed, day, station, useTableTag, first, last),
+                        completed);
+                EXPECT_EQ(ours.rows, expected.rows) << context << ", rows " << first << " to "
+                                                    << last << (useTableTag ? ", table tags" : "");
+            }
+        }
+        return whole.rows.size();
+    }
+
+    // The recommended descending indexes (by completion time) on the test database while it
+    // lives, so that the completed list walks the history through them; dropped again at the
+    // end (the kept statements hold them: the connection goes first).
+    class CompletionIndexes {
+    public:
+        // A new connection: the statements it kept prepared would keep their plans.
+        explicit CompletionIndexes(db::Connection& connection)
+            : m_pos(connection) {
+            for (const posindex::RecommendedIndex& index : descending())
+                db::executeWrite(m_pos, posindex::createStatement(index));
+            m_pos.disconnect();
+            m_pos.connect(testdb::settings());
+        }
+        ~CompletionIndexes() {
+            m_pos.disconnect();
+            try {
+                m_pos.connect(testdb::settings());
+                for (const posindex::RecommendedIndex& index : descending())
+                    db::executeWrite(m_pos, posindex::dropStatement(index.name));
+            } catch (const db::DbError& error) {
+                ADD_FAILURE() << "dropping the indexes: " << error.message().toStdString();
+            }
+        }
+        CompletionIndexes(const CompletionIndexes&) = delete;
+        CompletionIndexes& operator=(const CompletionIndexes&) = delete;
+
+    private:
+        static QList<posindex::RecommendedIndex> descending() {
+            QList<posindex::RecommendedIndex> indexes;
+            for (const posindex::RecommendedIndex& index : posindex::recommendedIndexes()) {
+                if (index.descending)
+                    indexes.append(index);
+            }
+            EXPECT_FALSE(indexes.isEmpty());
+            return indexes;
+        }
+        db::Connection& m_pos;
+    };
+
     db::Connection pos;
     // Rows of the totals compared over every station: shows they were not all empty.
     qsizetype totalsListed = 0;
@@ -271,6 +340,19 @@ TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
         EXPECT_GT(expectSameLines(kitchen), 0);
         expectSameLines(QString::fromLatin1(seed::otherStation));
         expectSameLines(u"NO-EXCLUSIONS"_s);
+        // The completed list's pages exactly, read backwards through the recommended index and
+        // without it; the last page of ten and a page past the list's end too.
+        const QList<QPair<int, int>> pages{{1, 6}, {7, 12}, {6, 10}, {55, 60}, {2000, 2005}};
+        for (bool indexed : {false, true}) {
+            std::optional<CompletionIndexes> latest;
+            if (indexed)
+                latest.emplace(pos);
+            for (const QString& station :
+                 {kitchen, QString::fromLatin1(seed::otherStation), u"NO-EXCLUSIONS"_s}) {
+                expectSameCompletedPages(station, pages,
+                                         station.toStdString() + (indexed ? ", indexed" : ""));
+            }
+        }
     }
 }
 
@@ -387,6 +469,104 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
     EXPECT_GT(expectSameLines(kitchen), 20);
     expectSameLines(u"NO-EXCLUSIONS"_s);
     EXPECT_GT(totalsListed, 0);
+}
+
+// The completed list on a day of its own edge cases, every page window of six and of five
+// compared exactly with the list sorted over the whole day: with and without the recommended
+// index, and with a sale of another station completed last with so many history rows that the
+// latest rows hold too few of this station's sales (first for the first rows read, then for
+// the second).
+TEST_F(StatementEquivalenceTest, CompletedListEdgeCases) {
+    const QString drink = u"D001"_s;
+    posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+    posrows::excludeProduct(pos, kitchen, drink);
+    const auto seq = [](int n) { return u"%1"_s.arg(n, 6, 10, QChar(u'0')); };
+    const auto at = [](int minute) {
+        return u"2026-12-12 12:%1:00"_s.arg(minute, 2, 10, QChar(u'0'));
+    };
+    const auto finished = [&](const QString& salYmd, int n, const QString& tblNo,
+                              const QString& buffSw, const QString& prodCd) {
+        posrows::addPaidSale(
+            pos,
+            {.salYmd = salYmd, .salSeq = seq(n), .tblNo = tblNo, .buffSw = buffSw, .updDt = at(1)},
+            u"R%1"_s.arg(n));
+        const Line line{.salYmd = salYmd,
+                        .salSeq = seq(n),
+                        .seqNo = u"001"_s,
+                        .prodCd = prodCd,
+                        .name = u"김치찌개"_s,
+                        .updDt = at(1)};
+        posrows::addLine(pos, line);
+        return line;
+    };
+    const auto sale = [&](int n) { return finished(day, n, u"0001"_s, u"2"_s, u"K001"_s); };
+    const auto history = [&](const Line& line, const QString& kRegDt) {
+        posrows::addHistory(pos, line, kitchen, kRegDt);
+    };
+
+    // Five sales completed at the same time, one of them with a history row of another day
+    // (same sale number, later) that must not count; a sale completed twice (its latest
+    // counts); a sale whose rows share one time; four more tied at a later time.
+    for (int n = 1; n <= 5; ++n) {
+        Line line = sale(n);
+        history(line, at(10));
+        line.salYmd = u"20261211"_s;
+        if (n == 5)
+            history(line, at(59));
+    }
+    const Line twice = sale(6);
+    history(twice, at(5));
+    history(twice, at(20));
+    const Line oneTime = sale(7);
+    for (int row = 0; row < 3; ++row)
+        history(oneTime, at(15));
+    for (int n = 8; n <= 11; ++n)
+        history(sale(n), at(25));
+    // Finished without history (no time, last); completed with an empty time (after every
+    // time, before no time), two of them tied.
+    sale(12);
+    sale(13);
+    history(sale(14), QString());
+    history(sale(15), QString());
+    // Not listed: another day's finished sale, a sale waiting again after its completion, a
+    // sale of drinks only, a sale on a missing table.
+    history(finished(u"20261211"_s, 16, u"0001"_s, u"2"_s, u"K001"_s), at(58));
+    history(finished(day, 17, u"0001"_s, u"0"_s, u"K001"_s), at(57));
+    const Line drinks = finished(day, 18, u"0001"_s, u"2"_s, drink);
+    history(drinks, at(56));
+    history(finished(day, 19, u"0099"_s, u"2"_s, u"K001"_s), at(55));
+
+    const auto everyPage = [] {
+        QList<QPair<int, int>> pages;
+        for (int size : {6, 5}) {
+            for (int first = 1; first <= 16; ++first)
+                pages.append({first, first + size - 1});
+        }
+        return pages;
+    }();
+    const auto compare = [&](const std::string& context) {
+        for (bool indexed : {false, true}) {
+            std::optional<CompletionIndexes> latest;
+            if (indexed)
+                latest.emplace(pos);
+            EXPECT_EQ(expectSameCompletedPages(kitchen, everyPage,
+                                               context + (indexed ? ", indexed" : "")),
+                      15);
+            expectSameCompletedPages(u"NO-EXCLUSIONS"_s, everyPage,
+                                     context + ", no exclusions" + (indexed ? ", indexed" : ""));
+        }
+    };
+    compare("edge cases");
+    // The drinks completed last, in 128 and then in 1,024 rows (each statement doubles them).
+    const QString doubled = u"insert into os_order_kitchen_history select * from "
+                            u"os_order_kitchen_history where sal_ymd = '20261212' and sal_seq = "
+                            u"'000018'"_s;
+    for (int doubling = 0; doubling < 7; ++doubling)
+        db::executeWrite(pos, doubled);
+    compare("128 rows of another station's sale completed last");
+    for (int doubling = 0; doubling < 3; ++doubling)
+        db::executeWrite(pos, doubled);
+    compare("1,024 rows of another station's sale completed last");
 }
 
 } // namespace

@@ -122,15 +122,15 @@ TEST_F(OptionDialogTest, RowsStandInTheirPlacesAndTheSettingsKeyFollowsRowFour) 
 }
 
 // The board's start-up check of the recommended POS indexes reaches the installer in the options
-// window: the test database's schema lacks two of them. Never a box.
+// window: the test database's schema lacks four of them. Never a box.
 TEST_F(OptionDialogTest, ShowsHowManyRecommendedIndexesTheStartUpCheckFoundMissing) {
     startBoard();
     ASSERT_TRUE(runUntil([] { return posindex::missingAtStart().has_value(); }));
-    EXPECT_EQ(*posindex::missingAtStart(), 2);
+    EXPECT_EQ(*posindex::missingAtStart(), 4);
     withOptions([](TfmOption& options) {
         const auto* line = options.findChild<QLabel*>(u"LbIndexes"_s);
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->text(), u"권장 색인 없음: 2"_s);
+        EXPECT_EQ(line->text(), u"권장 색인 없음: 4"_s);
         EXPECT_FALSE(line->isHidden());
     });
     EXPECT_TRUE(messages.boxes.isEmpty());

@@ -43,10 +43,35 @@ TEST(RecommendedIndexes, AnIndexServesWhenTheRecommendedColumnsLeadItsKey) {
         {"another table", {u"SITE_IX"_s, u"OS_ORDER"_s, columns}, false},
         {"inactive", {u"SITE_IX"_s, u"OS_ORDER_H"_s, columns, false}, false},
         {"an expression", {u"SITE_IX"_s, u"OS_ORDER_H"_s, {}, true, true}, false},
+        {"descending", {u"SITE_IX"_s, u"OS_ORDER_H"_s, columns, true, false, 0, true}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(posindex::findServingIndex(waitingHeaders, {c.index}).has_value(), c.serves)
             << c.why;
+}
+
+// The completed view walks the history from its latest completion: only a descending index
+// reads that way, and it is created as one.
+TEST(RecommendedIndexes, ADescendingRecommendationIsServedAndCreatedDescending) {
+    const RecommendedIndex latest{u"PLENVO_IX_KITCHEN_HIST_DONE"_s,
+                                  u"OS_ORDER_KITCHEN_HISTORY"_s,
+                                  {u"SAL_YMD"_s, u"K_REG_DT"_s},
+                                  {},
+                                  true};
+    ExistingIndex index{u"SITE_IX"_s, u"OS_ORDER_KITCHEN_HISTORY"_s, latest.columns};
+    EXPECT_FALSE(posindex::findServingIndex(latest, {index}));
+    index.descending = true;
+    EXPECT_TRUE(posindex::findServingIndex(latest, {index}));
+    index.columns.append(u"SAL_SEQ"_s);
+    EXPECT_TRUE(posindex::findServingIndex(latest, {index}));
+    EXPECT_EQ(posindex::createStatement(latest),
+              u"create descending index PLENVO_IX_KITCHEN_HIST_DONE on OS_ORDER_KITCHEN_HISTORY "
+              u"(SAL_YMD, K_REG_DT)"_s);
+    EXPECT_EQ(posindex::keyText(latest),
+              u"OS_ORDER_KITCHEN_HISTORY (SAL_YMD, K_REG_DT) descending"_s);
+    EXPECT_EQ(posindex::createStatement(waitingHeaders),
+              u"create index PLENVO_IX_ORDER_H_STATE on OS_ORDER_H (SAL_YMD, BUFF_SW, PAY_SW)"_s);
+    EXPECT_EQ(posindex::keyText(waitingHeaders), u"OS_ORDER_H (SAL_YMD, BUFF_SW, PAY_SW)"_s);
 }
 
 TEST(RecommendedIndexes, OnlyOurNamesAreDroppedAndNamesStayOneIdentifier) {
@@ -71,8 +96,11 @@ TEST(StartupCheck, NamesWhatTheSchemaLacks) {
     for (const RecommendedIndex& index : finding.missing)
         missing.append(index.name);
     EXPECT_EQ(missing,
-              (QStringList{u"PLENVO_IX_TABLE_TAG_SALE"_s, u"PLENVO_IX_ORDER_OPEN_LINES"_s}));
+              (QStringList{u"PLENVO_IX_TABLE_TAG_SALE"_s, u"PLENVO_IX_KITCHEN_HIST_DONE"_s,
+                           u"PLENVO_IX_KITCHEN_HIST_LAST"_s, u"PLENVO_IX_ORDER_OPEN_LINES"_s}));
     const QString line = posindex::warningLine(finding);
+    EXPECT_TRUE(line.contains(u"OS_ORDER_KITCHEN_HISTORY (SAL_YMD, K_REG_DT) descending"_s))
+        << line.toStdString();
     EXPECT_TRUE(line.contains(u"OS_TABLE_TAG (SAL_YMD, SAL_SEQ)"_s)) << line.toStdString();
     EXPECT_TRUE(line.contains(u"OS_ORDER (SAL_YMD, BILL_NO)"_s)) << line.toStdString();
     EXPECT_EQ(posindex::warningLine({}), QString());
@@ -111,6 +139,10 @@ protected:
         pos.connect(settings);
         db::executeWrite(pos,
                          u"create index site_waiting on os_order_h (sal_ymd, buff_sw, pay_sw)"_s);
+        // The columns of the completed view's index, ascending: it does not serve.
+        db::executeWrite(
+            pos,
+            u"create index site_completions on os_order_kitchen_history (sal_ymd, k_reg_dt)"_s);
         // Config.Ini names the server; the tool reads it and must leave it as it was.
         QFile config(folder.filePath(u"Config.Ini"_s));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -176,6 +208,11 @@ TEST_F(IndexTool, ChecksAppliesOnlyWhenConfirmedAndDropsOnlyItsOwn) {
     EXPECT_EQ(check.output.count(u"missing  "_s), posindex::recommendedIndexes().size() - 1);
     EXPECT_TRUE(check.output.contains(
         u"create index PLENVO_IX_ORDER_OPEN_LINES on OS_ORDER (SAL_YMD, BILL_NO);"_s));
+    EXPECT_TRUE(check.output.contains(
+        u"missing  OS_ORDER_KITCHEN_HISTORY (SAL_YMD, K_REG_DT) descending: "_s))
+        << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains(u"create descending index PLENVO_IX_KITCHEN_HIST_DONE on "
+                                      u"OS_ORDER_KITCHEN_HISTORY (SAL_YMD, K_REG_DT);"_s));
 
     // Another name typed: nothing is created.
     const Run refused = tool({u"apply"_s}, "qpax_svr\n");
@@ -202,6 +239,7 @@ TEST_F(IndexTool, ChecksAppliesOnlyWhenConfirmedAndDropsOnlyItsOwn) {
     EXPECT_TRUE(drop.output.contains(u"close every board"_s));
     EXPECT_EQ(indexNames(), before);
     EXPECT_TRUE(before.contains(u"SITE_WAITING"_s));
+    EXPECT_TRUE(before.contains(u"SITE_COMPLETIONS"_s));
 
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_EQ(config.readAll(), configBefore);

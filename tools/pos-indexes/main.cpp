@@ -50,22 +50,18 @@ QString serverName(const QCommandLineParser& parser) {
     return config.read(u"SERVER", u"SERVERNAME").value.trimmed();
 }
 
-QString columnsText(const posindex::RecommendedIndex& index) {
-    return index.table + u" (" + index.columns.join(u", ") + u")";
-}
-
 int check(db::Connection& connection) {
     int missing = 0;
     for (const posindex::IndexFinding& finding : posindex::checkIndexes(connection)) {
         const posindex::RecommendedIndex& wanted = finding.wanted;
         if (!finding.serving) {
             ++missing;
-            say(u"missing  " + columnsText(wanted) + u": " + wanted.purpose);
+            say(u"missing  " + posindex::keyText(wanted) + u": " + wanted.purpose);
             say(u"         " + posindex::createStatement(wanted) + u';');
             continue;
         }
         const posindex::ExistingIndex& index = *finding.serving;
-        say(u"present  " + columnsText(wanted) + u" as " + index.name + u", selectivity " +
+        say(u"present  " + posindex::keyText(wanted) + u" as " + index.name + u", selectivity " +
             QString::number(index.selectivity, 'g', 6));
         if (index.selectivity == 0)
             say(u"         statistics never computed: " +
@@ -112,7 +108,7 @@ int apply(db::Connection& connection, const QString& database, bool yes) {
         try {
             db::executeWrite(connection, posindex::createStatement(index));
             say(QStringLiteral("created  %1 on %2 in %3 s")
-                    .arg(index.name, columnsText(index))
+                    .arg(index.name, posindex::keyText(index))
                     .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
         } catch (const db::DbError& error) {
             ++failed;

@@ -109,35 +109,80 @@ QString withTagNames(BoardMode mode, const QString& page) {
            page + u") p " + order;
 }
 
-// The day's finished sales, latest completion first. No key orders the kitchen history by its
-// completion time, so the history of the day is read once, grouped by sale (a finished sale
-// without history, deleted in the kitchen, counts with no time), and sorted. Each sale of that
-// sorted stream is then looked up by its key (header, table) and tested with the station's
-// lines. The joins are left joins so that the sorted stream stays the outer one; the conditions
-// on the header and the table then keep what an inner join keeps. The order of the rows is
-// still stated once more at the end: no server version promises to keep a derived table's order
-// through a join, and a page must never show a different sale than the list it belongs to.
-QString completedList(QStringView businessDate, QStringView station, bool useTableTag,
-                      const QString& window) {
+// How many of the day's latest kitchen history rows the completed list reads, per row of the
+// list up to the end of its page, to find the page's last sale. A sale has a few rows (about
+// three on a seeded day), so the first number finds it unless many of the latest sales are not
+// this station's; the second is read only then, and the whole day only when both fall short.
+constexpr int historyRowsPerListRow[] = {4, 32};
+
+// The completion time of the completed list's lastRow-th sale, found among the sales of the
+// day's latest rowsRead history rows (alias w, read backwards through the recommended index by
+// day and completion time): each sale met there has its latest completion among them, and every
+// sale completed after the last row read is met, so the lastRow-th of them that the list keeps
+// (finished header a, table b, a line for this station) is the list's lastRow-th sale. Null
+// when they hold fewer such sales.
+QString completedPageEnd(const QString& date, QStringView station, int lastRow, int rowsRead) {
+    return u"(select q.k_reg_dt from (select p.sal_seq, max(p.k_reg_dt) k_reg_dt from ( "
+           u" select w.sal_seq, w.k_reg_dt from OS_Order_Kitchen_History w where w.sal_ymd = " +
+           date + u" order by w.sal_ymd desc, w.k_reg_dt desc rows " + QString::number(rowsRead) +
+           u") p group by p.sal_seq) q "
+           u" join os_order_h a on a.sal_ymd = " +
+           date +
+           u" and a.sal_seq = q.sal_seq "
+           u" join ti_master b on b.tbl_no = a.tbl_no "
+           u" where a.buff_sw = '2' " +
+           stationSaleFilter(station) + u" order by q.k_reg_dt desc " +
+           db::sql::rowsWindow(lastRow, lastRow) + u")";
+}
+
+// The day's finished sales, latest completion first (a sale's latest kitchen history row of
+// the day), sales of the same time by sal_seq, then the finished sales without history, with no
+// time, by sal_seq. A page needs only the sales completed at or after its last sale: the end of
+// the page (g) is that sale's time (completedPageEnd), and the page reads the history rows of
+// the day at or after it (c), which hold the latest time of every sale completed since, groups
+// them by sale and sorts only those. When the page reaches past the sales with history, or the
+// latest rows hold too few of this station's sales, the end is null and the list reads the
+// whole day instead (u: every history row of the day and every finished header, with no time).
+// Only one of c and u has rows; the other is looked up with a null bound or key, which reads
+// nothing through an index (with no index on the history by day, u reads the day once more).
+// Each sale of the sorted stream is then looked up by its key (header, table) and tested with
+// the station's lines. The joins are left joins so that the sorted stream stays the outer one;
+// the conditions on the header and the table then keep what an inner join keeps. The order of
+// the rows is still stated once more at the end: no server version promises to keep a derived
+// table's order through a join, and a page must never show a different sale than the list it
+// belongs to.
+QString completedList(QStringView businessDate, QStringView station, bool useTableTag, int firstRow,
+                      int lastRow) {
     const QString date = quoted(businessDate);
+    QStringList pageEnds;
+    for (int perRow : historyRowsPerListRow)
+        pageEnds.append(completedPageEnd(date, station, lastRow, lastRow * perRow));
     return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
            u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
            u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
            tableNamePiece(BoardMode::CompletedView, useTableTag) +
-           u" from (select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
-           u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
+           u" from (select coalesce(c.sal_seq, u.sal_seq) sal_seq, "
+           u" max(coalesce(c.k_reg_dt, u.k_reg_dt)) k_reg_dt "
+           u" from (select coalesce(" +
+           pageEnds.join(u", ") +
+           u") k_reg_dt from rdb$database) g "
+           u" left join OS_Order_Kitchen_History c on c.sal_ymd = " +
            date +
+           u" and c.k_reg_dt >= g.k_reg_dt "
+           u" left join (select y.sal_ymd, y.sal_seq, y.k_reg_dt from OS_Order_Kitchen_History y "
            u" union all "
-           u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
+           u" select h.sal_ymd, h.sal_seq, cast(null as varchar(19)) from os_order_h h "
+           u" where h.buff_sw = '2') u on u.sal_ymd = case when g.k_reg_dt is null then " +
            date +
-           u" and h.buff_sw = '2' ) s "
-           u" group by s.sal_seq order by k_reg_dt desc, sal_seq) k "
+           u" end "
+           u" group by coalesce(c.sal_seq, u.sal_seq) order by k_reg_dt desc, sal_seq) k "
            u" left join os_order_h a on a.sal_ymd = " +
            date +
            u" and a.sal_seq = k.sal_seq "
            u" left join ti_master b on b.tbl_no = a.tbl_no "
            u" where a.buff_sw = '2' and b.tbl_no is not null " +
-           stationSaleFilter(station) + u" order by k.k_reg_dt desc, k.sal_seq " + window;
+           stationSaleFilter(station) + u" order by k.k_reg_dt desc, k.sal_seq " +
+           db::sql::rowsWindow(firstRow, lastRow);
 }
 
 } // namespace
@@ -165,7 +210,7 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
     const QString window = db::sql::rowsWindow(firstRow, lastRow);
     switch (mode) {
     case BoardMode::CompletedView:
-        return completedList(businessDate, station, useTableTag, window);
+        return completedList(businessDate, station, useTableTag, firstRow, lastRow);
     case BoardMode::Postpaid:
         if (useTableTag)
             return withTagNames(mode,

@@ -11,12 +11,12 @@
 // their cost follows the orders waiting and the page shown, not the size of the day, as far as
 // the POS's keys allow. The waiting lists and the new-order count start from the sale headers
 // of the day in the state asked for and find the station's lines of each sale through the line
-// table's key; the completed list reads the day's kitchen history once, grouped by sale, and
-// tests sales only until its page is full; a table tag's name is read for the rows of the page
-// only. The waiting boards read the lines of all the sales of a page in one statement through
-// the line table's key; the completed view's check and line statements read one sale each.
-// tests/board/StatementEquivalenceTest.cpp runs each list beside the board's original text on
-// seeded days and compares the rows.
+// table's key; the completed list reads the kitchen history from the latest completion back to
+// the end of its page, through the recommended index by completion time; a table tag's name is
+// read for the rows of the page only. The waiting boards read the lines of all the sales of a page
+// in one statement through the line table's key; the completed view's check and line statements
+// read one sale each. tests/board/StatementEquivalenceTest.cpp runs each list beside the board's
+// original text on seeded days and compares the rows.
 namespace board {
 
 // What the panels show: the completed orders, or the waiting orders of a postpaid or a prepaid

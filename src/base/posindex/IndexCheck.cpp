@@ -16,7 +16,8 @@ QList<ExistingIndex> readExistingIndexes(db::Connection& connection) {
                        .column = rows.field(row, u"col").toString().trimmed(),
                        .inactive = rows.field(row, u"inactive").toInteger().value_or(0) != 0,
                        .expression = rows.field(row, u"expr").toInteger().value_or(0) != 0,
-                       .selectivity = rows.field(row, u"stat").toNumeric().value_or(0)});
+                       .selectivity = rows.field(row, u"stat").toNumeric().value_or(0),
+                       .descending = rows.field(row, u"desc_key").toInteger().value_or(0) != 0});
     }
     return foldIndexRows(folded);
 }

@@ -20,6 +20,17 @@ const QList<RecommendedIndex>& recommendedIndexes() {
          QStringLiteral("OS_ORDER_KITCHEN_HISTORY"),
          {QStringLiteral("SAL_YMD"), QStringLiteral("SAL_SEQ")},
          QStringLiteral("the completed view reads a sale's kitchen history by sale")},
+        {QStringLiteral("PLENVO_IX_KITCHEN_HIST_DONE"),
+         QStringLiteral("OS_ORDER_KITCHEN_HISTORY"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("K_REG_DT")},
+         QStringLiteral("the completed view reads the latest completions first"),
+         true},
+        {QStringLiteral("PLENVO_IX_KITCHEN_HIST_LAST"),
+         QStringLiteral("OS_ORDER_KITCHEN_HISTORY"),
+         {QStringLiteral("SAL_YMD"), QStringLiteral("SAL_SEQ"), QStringLiteral("K_REG_DT")},
+         QStringLiteral("a sale's latest completion is read from the sale's own rows, where the "
+                        "index by completion time alone would walk the day's"),
+         true},
         {QStringLiteral("PLENVO_IX_ORDER_OPEN_LINES"),
          QStringLiteral("OS_ORDER"),
          {QStringLiteral("SAL_YMD"), QStringLiteral("BILL_NO")},
@@ -33,7 +44,8 @@ QString existingIndexesQuery() {
         "select i.rdb$index_name name, i.rdb$relation_name tbl, s.rdb$field_name col, "
         "coalesce(i.rdb$index_inactive, 0) inactive, "
         "case when i.rdb$expression_blr is null then 0 else 1 end expr, "
-        "coalesce(i.rdb$statistics, 0) stat "
+        "coalesce(i.rdb$statistics, 0) stat, "
+        "case when i.rdb$index_type = 1 then 1 else 0 end desc_key "
         "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
         "where coalesce(i.rdb$system_flag, 0) = 0 "
         "order by i.rdb$index_name, s.rdb$field_position");
@@ -49,6 +61,7 @@ QList<ExistingIndex> foldIndexRows(const QList<ExistingIndexRow>& rows) {
             index.active = !row.inactive;
             index.expression = row.expression;
             index.selectivity = row.selectivity;
+            index.descending = row.descending;
             indexes.append(index);
         }
         if (!row.column.isEmpty())
@@ -60,7 +73,7 @@ QList<ExistingIndex> foldIndexRows(const QList<ExistingIndexRow>& rows) {
 std::optional<ExistingIndex> findServingIndex(const RecommendedIndex& wanted,
                                               const QList<ExistingIndex>& existing) {
     for (const ExistingIndex& index : existing) {
-        if (!index.active || index.expression ||
+        if (!index.active || index.expression || index.descending != wanted.descending ||
             index.table.compare(wanted.table, Qt::CaseInsensitive) != 0 ||
             index.columns.size() < wanted.columns.size())
             continue;
@@ -73,9 +86,15 @@ std::optional<ExistingIndex> findServingIndex(const RecommendedIndex& wanted,
     return std::nullopt;
 }
 
+QString keyText(const RecommendedIndex& index) {
+    return index.table + u" (" + index.columns.join(u", ") + u")" +
+           (index.descending ? QStringView(u" descending") : QStringView());
+}
+
 QString createStatement(const RecommendedIndex& index) {
-    return u"create index " + index.name + u" on " + index.table + u" (" +
-           index.columns.join(u", ") + u")";
+    return QStringLiteral("create ") +
+           (index.descending ? QStringView(u"descending ") : QStringView()) + u"index " +
+           index.name + u" on " + index.table + u" (" + index.columns.join(u", ") + u")";
 }
 
 bool isOurs(QStringView indexName) {

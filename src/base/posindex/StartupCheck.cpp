@@ -40,7 +40,7 @@ QString warningLine(const StartupFinding& finding) {
         return {};
     QStringList keys;
     for (const RecommendedIndex& index : finding.missing)
-        keys.append(index.table + u" (" + index.columns.join(u", ") + u")");
+        keys.append(keyText(index));
     return QStringLiteral("recommended POS indexes missing (%1): %2; the installer adds them "
                           "with plenvo-pos-indexes apply")
         .arg(finding.missing.size())
