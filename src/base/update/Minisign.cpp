@@ -46,9 +46,12 @@ bool ed25519(const QByteArray& signature, QByteArrayView message, const QByteArr
                                        reinterpret_cast<const unsigned char*>(key.data())) == 0;
 }
 
-// The key that made the signature, and its signature over the trusted comment.
+// The key that made the signature, and its signature over the trusted comment: the checks
+// before the signed bytes are read.
 std::variant<Verdict, const PublicKey*> signer(const Signature& signature,
                                                const QList<PublicKey>& trusted) {
+    if (sodium_init() < 0)
+        return Verdict::Unreadable;
     const auto key = std::find_if(trusted.begin(), trusted.end(),
                                   [&](const PublicKey& k) { return k.id == signature.keyId; });
     if (key == trusted.end())
@@ -57,6 +60,11 @@ std::variant<Verdict, const PublicKey*> signer(const Signature& signature,
                  QByteArray(signature.signature + signature.trustedComment), key->key))
         return Verdict::CommentChanged;
     return &*key;
+}
+
+// The signature over the message: the file itself, or its BLAKE2b-512 hash when prehashed.
+Verdict verdictOn(const Signature& signature, QByteArrayView message, const PublicKey& key) {
+    return ed25519(signature.signature, message, key.key) ? Verdict::Valid : Verdict::BadSignature;
 }
 
 } // namespace
@@ -105,25 +113,21 @@ QString keyIdText(const QByteArray& id) {
 
 Verdict verifyBytes(const Signature& signature, const QList<PublicKey>& trusted,
                     QByteArrayView data) {
-    if (sodium_init() < 0)
-        return Verdict::Unreadable;
     const auto found = signer(signature, trusted);
     if (const Verdict* verdict = std::get_if<Verdict>(&found))
         return *verdict;
     const PublicKey& key = *std::get<const PublicKey*>(found);
     if (!signature.prehashed)
-        return ed25519(signature.signature, data, key.key) ? Verdict::Valid : Verdict::BadSignature;
+        return verdictOn(signature, data, key);
     QByteArray hash(hashSize, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), hashSize,
                        reinterpret_cast<const unsigned char*>(data.data()), quint64(data.size()),
                        nullptr, 0);
-    return ed25519(signature.signature, hash, key.key) ? Verdict::Valid : Verdict::BadSignature;
+    return verdictOn(signature, hash, key);
 }
 
 Verdict verifyFile(const Signature& signature, const QList<PublicKey>& trusted,
                    const QString& path) {
-    if (sodium_init() < 0)
-        return Verdict::Unreadable;
     const auto found = signer(signature, trusted);
     if (const Verdict* verdict = std::get_if<Verdict>(&found))
         return *verdict;
@@ -137,8 +141,7 @@ Verdict verifyFile(const Signature& signature, const QList<PublicKey>& trusted,
         const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
         if (size > 0 && !mapped)
             return Verdict::Unreadable;
-        const QByteArrayView data(mapped, size);
-        return ed25519(signature.signature, data, key.key) ? Verdict::Valid : Verdict::BadSignature;
+        return verdictOn(signature, QByteArrayView(mapped, size), key);
     }
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, hashSize);
@@ -154,7 +157,7 @@ Verdict verifyFile(const Signature& signature, const QList<PublicKey>& trusted,
     }
     QByteArray hash(hashSize, Qt::Uninitialized);
     crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(hash.data()), hashSize);
-    return ed25519(signature.signature, hash, key.key) ? Verdict::Valid : Verdict::BadSignature;
+    return verdictOn(signature, hash, key);
 }
 
 } // namespace update::minisign

@@ -135,19 +135,8 @@ void TfmTblChange::btnSaveClick() {
         rows.append(
             {DBAdvGrid1->item(r, ColTblNo)->text(), DBAdvGrid1->item(r, ColNewName)->text()});
     setEnabled(false);
-    m_seams.gateway->renameTables(
-        rows, [self = QPointer<TfmTblChange>(this)](pos::Answer<pos::Written> answer) {
-            if (!self)
-                return;
-            self->setEnabled(true);
-            if (answer.error) {
-                self->m_seams.messages->error(
-                    answer.error->shownAs(tables::texts::tableNameListFailed));
-                return;
-            }
-            self->m_seams.messages->information(tables::texts::tablesRenamed.toString());
-            self->accept();
-        });
+    m_seams.gateway->renameTables(rows,
+                                  whenWritten(tables::texts::tablesRenamed, &TfmTblChange::accept));
 }
 
 // Deletes the selected table. A table whose guests still have open tags is deleted only after
@@ -184,18 +173,24 @@ void TfmTblChange::btnDeleteClick() {
 
 void TfmTblChange::deleteTable(const QString& table) {
     m_seams.gateway->deleteTable(
-        table, [self = QPointer<TfmTblChange>(this)](pos::Answer<pos::Written> answer) {
-            if (!self)
-                return;
-            self->setEnabled(true);
-            if (answer.error) {
-                self->m_seams.messages->error(
-                    answer.error->shownAs(tables::texts::tableNameListFailed));
-                return;
-            }
-            self->m_seams.messages->information(tables::texts::tableDeleted.toString());
-            self->TblNameList();
-        });
+        table, whenWritten(tables::texts::tableDeleted, &TfmTblChange::TblNameList));
+}
+
+std::function<void(pos::Answer<pos::Written>)>
+TfmTblChange::whenWritten(QStringView done, void (TfmTblChange::*then)()) {
+    return [self = QPointer<TfmTblChange>(this), done = done.toString(),
+            then](pos::Answer<pos::Written> answer) {
+        if (!self)
+            return;
+        self->setEnabled(true);
+        if (answer.error) {
+            self->m_seams.messages->error(
+                answer.error->shownAs(tables::texts::tableNameListFailed));
+            return;
+        }
+        self->m_seams.messages->information(done);
+        (self.data()->*then)();
+    };
 }
 
 void TfmTblChange::btnCloseClick() {

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QTableWidget;
 namespace platform {
@@ -44,6 +46,10 @@ private:
     void commitEdit();
     void showList(const pos::Answer<QList<tables::TableRow>>& answer);
     void deleteTable(const QString& table);
+    // The answer of a write to the table list: the dialog usable again, a failure told, or done
+    // told and then the next step.
+    std::function<void(pos::Answer<pos::Written>)> whenWritten(QStringView done,
+                                                               void (TfmTblChange::*then)());
 
     TableDialogSeams m_seams;
     bool m_listRead = false;
