@@ -23,6 +23,14 @@ protected:
                     .toInteger();
     }
 
+    bool readOnly(Connection& connection) {
+        return connection
+                   .query(QStringLiteral("select mon$read_only ro from mon$transactions "
+                                         "where mon$transaction_id = current_transaction"))
+                   .field(0, u"ro")
+                   .toInteger() == 1;
+    }
+
     Connection board; // the kitchen station
     Connection pos;   // a POS terminal on the same database
 };
@@ -40,6 +48,29 @@ TEST_F(TransactionTest, ReadsLeaveTheirTransactionOpenAndTheNextWorkCommitsItFir
     commitBeforeRead(board);
     EXPECT_FALSE(board.inTransaction());
     EXPECT_EQ(tableCount(board), 1) << "the fresh transaction sees the POS's committed row";
+}
+
+// Reads run in a read-only transaction (the server then writes no transaction state for the
+// board's every-second refresh); a write that follows them, on its own or as a piece of work,
+// gets a read-write one and lands.
+TEST_F(TransactionTest, ReadsAreReadOnlyAndAWriteAfterThemStillLands) {
+    EXPECT_EQ(tableCount(board), 0);
+    EXPECT_TRUE(readOnly(board));
+
+    board.execute(QStringLiteral("insert into ti_master (tbl_no) values ('0001')"));
+    EXPECT_FALSE(readOnly(board));
+    EXPECT_EQ(board.query(QStringLiteral("select count(*) cnt from ti_master"))
+                  .field(0, u"cnt")
+                  .toInteger(),
+              1)
+        << "the write's transaction reads its own row";
+    board.commit();
+
+    EXPECT_EQ(tableCount(board), 1);
+    EXPECT_TRUE(readOnly(board));
+    executeWrite(board, QStringLiteral("insert into ti_master (tbl_no) values ('0002')"));
+    EXPECT_FALSE(board.inTransaction());
+    EXPECT_EQ(tableCount(pos), 2);
 }
 
 TEST_F(TransactionTest, AFailingWriteIsRolledBackAndLeavesNothing) {

@@ -222,6 +222,7 @@ ResultSet run(const PreparedQuery& query, Firebird::ITransaction* transaction);
 struct Connection::Private {
     Ref<Firebird::IAttachment> attachment;
     Ref<Firebird::ITransaction> transaction;
+    bool readOnly = false; // the open transaction's access
     // The read statements run lately, the latest first (see Connection::query).
     std::list<PreparedQuery> prepared;
     std::optional<ConnectionSettings> settings; // of the last connect, for reconnecting
@@ -281,9 +282,11 @@ struct Connection::Private {
         prepared.remove_if([&](const PreparedQuery& p) { return p.text == text; });
     }
 
-    Firebird::ITransaction* ensureTransaction(Connection& self) {
-        if (!transaction)
-            self.startTransaction();
+    Firebird::ITransaction* ensureTransaction(Connection& self, Access access) {
+        if (access == Access::ReadWrite)
+            self.beginWriting();
+        else if (!transaction)
+            self.startTransaction(Access::ReadOnly);
         return transaction.get();
     }
 };
@@ -379,13 +382,13 @@ bool Connection::inTransaction() const {
     return static_cast<bool>(d->transaction);
 }
 
-void Connection::startTransaction() {
+void Connection::startTransaction(Access access) {
     d->requireConnection();
     if (d->transaction)
         throw DbError(QStringLiteral("A transaction is already open"));
     Status status;
     const XpbBuilder tpb = newXpb(status, Firebird::IXpbBuilder::TPB);
-    tpb->insertTag(status.ptr(), isc_tpb_write);
+    tpb->insertTag(status.ptr(), access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(status.ptr(), isc_tpb_read_committed);
     tpb->insertTag(status.ptr(), isc_tpb_rec_version);
     tpb->insertTag(status.ptr(), isc_tpb_wait);
@@ -398,6 +401,14 @@ void Connection::startTransaction() {
         throw error;
     }
     d->transaction.reset(transaction);
+    d->readOnly = access == Access::ReadOnly;
+}
+
+void Connection::beginWriting() {
+    if (d->transaction && !d->readOnly)
+        return;
+    commit();
+    startTransaction(Access::ReadWrite);
 }
 
 void Connection::commit() {
@@ -431,7 +442,7 @@ void Connection::rollback() {
 
 qint64 Connection::execute(const QString& sql) {
     d->requireConnection();
-    Firebird::ITransaction* transaction = d->ensureTransaction(*this);
+    Firebird::ITransaction* transaction = d->ensureTransaction(*this, Access::ReadWrite);
     const QByteArray text = platform::cp949::encode(sql);
     Status status;
     Ref<Firebird::IStatement> statement(d->attachment->prepare(status.ptr(), transaction,
@@ -452,7 +463,7 @@ qint64 Connection::execute(const QString& sql) {
 
 ResultSet Connection::query(const QString& sql) {
     d->requireConnection();
-    Firebird::ITransaction* transaction = d->ensureTransaction(*this);
+    Firebird::ITransaction* transaction = d->ensureTransaction(*this, Access::ReadOnly);
     const QByteArray text = platform::cp949::encode(sql);
     bool reused = false;
     try {

@@ -23,6 +23,13 @@ struct ConnectionSettings {
 // the open transaction, and one is started when none is open; the transaction stays open
 // until commit() or rollback(), which is how the database components of the POS behave.
 // Every failure throws DbError.
+//
+// A query that finds no transaction open starts a read-only one: the server counts a read-only
+// read-committed transaction as committed from its start, so that the board's reads, a commit
+// and a new transaction every second, cost the server no write of its transaction state and
+// never hold back its garbage collection. A write (execute, or startTransaction with
+// ReadWrite) that finds a read-only transaction open commits it first and starts a read-write
+// one: both see the committed data of the moment, so the reads before it lose nothing.
 class Connection final {
 public:
     Connection();
@@ -51,8 +58,13 @@ public:
     // instead of writing what the cook was told had failed.
     void abandon() noexcept;
 
+    enum class Access { ReadOnly, ReadWrite };
     [[nodiscard]] bool inTransaction() const;
-    void startTransaction();
+    // Fails when a transaction is open.
+    void startTransaction(Access access = Access::ReadWrite);
+    // Makes sure the open transaction can write: none open or a read-only one (committed
+    // first) is followed by a read-write one; a read-write one is kept.
+    void beginWriting();
     void commit();
     void rollback();
 

@@ -18,8 +18,7 @@ ResultSet firstRead(Connection& connection, const QString& sql) {
 
 void inWriteTransaction(Connection& connection, const std::function<void()>& work) {
     connection.reconnectIfLost();
-    if (!connection.inTransaction())
-        connection.startTransaction();
+    connection.beginWriting();
     try {
         work();
         connection.commit();
