@@ -2,7 +2,9 @@
 # What a kitchen of many stations costs the POS server: N real boards (the program itself, on
 # Qt's offscreen platform) against the private server, on a business day of 100,000 lines while
 # the POS simulator places a sale every second; for each N with the primary keys alone and with
-# the recommended indexes (plenvo-pos-indexes apply).
+# the recommended indexes (plenvo-pos-indexes apply). Then the floor: N clients that ask the
+# least a board can ask, one trivial read a second under the board's transaction discipline
+# (plenvo-poll-client), with the recommended indexes: what polling the server costs it at all.
 #
 #   bash scripts/stations-bench.sh [N ...]        (as root; default 1 5 20 50)
 #
@@ -21,12 +23,17 @@
 # A tick is the board's refresh timer: a second after the end of the previous refresh.
 #
 # PLENVO_STATIONS_BUILD    build folder (default build; targets plenvo, plenvo-seed,
-#                          plenvo-pos-simulator, plenvo-pos-indexes)
+#                          plenvo-pos-simulator, plenvo-pos-indexes, plenvo-poll-client)
 # PLENVO_STATIONS_DIR      the run's files (default <build>/stations)
 # PLENVO_STATIONS_SECONDS  measured seconds per run (default 60)
 # PLENVO_STATIONS_WARMUP   seconds between the last board's attachment and the measurement
 #                          (default 15)
 # PLENVO_STATIONS_LINES    lines of the business day (default 100000)
+# PLENVO_STATIONS_SERIES   the series to run (default "keys advice floor"; the floor follows
+#                          advice when both run)
+# PLENVO_STATIONS_PIN      when 1, the server runs on the first core and the clients and the
+#                          simulator on the others (taskset), so that the boards' own drawing
+#                          does not take the server's core
 # PLENVO_FB_ROOT / PLENVO_FB_PORT: the private server (scripts/fbserver.sh)
 #
 # Prints a Markdown table. Rewrites the day of the private database; leaves its indexes as the
@@ -41,11 +48,20 @@ out=${PLENVO_STATIONS_DIR:-$build/stations}
 seconds=${PLENVO_STATIONS_SECONDS:-60}
 warmup=${PLENVO_STATIONS_WARMUP:-15}
 lines=${PLENVO_STATIONS_LINES:-100000}
+read -ra all_series <<<"${PLENVO_STATIONS_SERIES:-keys advice floor}"
+pin=${PLENVO_STATIONS_PIN:-0}
 root=${PLENVO_FB_ROOT:-/var/tmp/plenvo-fb}
 [[ $(id -u) == 0 ]] || { echo "stations-bench: needs root (unshare --uts)" >&2; exit 2; }
 
 server=$(bash scripts/fbserver.sh start)
 server_pid=$(cat "$root/firebird.pid")
+clients_on=()
+if [[ $pin == 1 ]]; then
+    cores=$(nproc)
+    ((cores > 1)) || { echo "stations-bench: PLENVO_STATIONS_PIN needs two cores" >&2; exit 2; }
+    taskset -a -pc 0 "$server_pid" >/dev/null
+    clients_on=(taskset -c "1-$((cores - 1))")
+fi
 password=$(sed -n 's/^PASSWORD=//p' scripts/fbserver.sh)
 sql() { isql-fb -q -user SYSDBA -password "$password" "$server:qpax_svr"; }
 # One value of a query: the last word isql prints.
@@ -60,6 +76,13 @@ simulator=""
 boards=()
 stop_boards() {
     ((${#boards[@]})) || return 0
+    if [[ ${series:-} == floor ]]; then
+        # A poll client holds nothing, and the client library ignores a polite end.
+        kill -9 "${boards[@]}" 2>/dev/null || true
+        wait "${boards[@]}" 2>/dev/null || true
+        boards=()
+        return 0
+    fi
     kill "${boards[@]}" 2>/dev/null || true
     for pid in "${boards[@]}"; do
         for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -76,7 +99,8 @@ stop_simulator() {
     simulator=""
 }
 start_simulator() {
-    "$build/tools/pos-simulator/plenvo-pos-simulator" --server "$server" --every 1 --keep 15 \
+    "${clients_on[@]}" "$build/tools/pos-simulator/plenvo-pos-simulator" --server "$server" \
+        --every 1 --keep 15 \
         >>"$out/pos-simulator.log" 2>&1 &
     simulator=$!
 }
@@ -88,6 +112,7 @@ set_schema_indexes() {
 cleanup() {
     stop_boards
     stop_simulator
+    [[ $pin != 1 ]] || taskset -a -pc "0-$(($(nproc) - 1))" "$server_pid" >/dev/null 2>&1 || true
     "$build/tools/pos-indexes/plenvo-pos-indexes" drop --server "$server" >/dev/null 2>&1 || true
     set_schema_indexes active >/dev/null 2>&1 || true
 }
@@ -122,31 +147,41 @@ start_board() {
     printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n[DISPLAY]\r\nSCALE=OFF\r\n' "$server" \
         >"$folder/Config.Ini"
     (cd "$folder" && TMPDIR=$PWD/tmp QT_QPA_PLATFORM=offscreen \
-        exec unshare --uts sh -c "hostname KDS-$n && exec ./plenvo") >"$folder/board.log" 2>&1 &
+        exec "${clients_on[@]}" unshare --uts sh -c "hostname KDS-$n && exec ./plenvo") \
+        >"$folder/board.log" 2>&1 &
     boards+=($!)
 }
 
-board_attachments() {
-    value "select count(*) from mon\$attachments where mon\$remote_process containing 'plenvo'
-           and mon\$remote_process not containing 'plenvo-'"
+# The clients measured: the boards, or in the floor series the poll clients. The process name
+# as ss shows it is cut to 15 characters.
+start_poll_client() {
+    "${clients_on[@]}" "$build/tools/poll-client/plenvo-poll-client" --server "$server" \
+        >/dev/null 2>&1 &
+    boards+=($!)
 }
+clients_are() {
+    if [[ $series == floor ]]; then
+        echo "a.mon\$remote_process containing 'plenvo-poll-client'"
+    else
+        echo "a.mon\$remote_process containing 'plenvo' and a.mon\$remote_process not containing 'plenvo-'"
+    fi
+}
+client_process() { [[ $series == floor ]] && echo plenvo-poll-cli || echo plenvo; }
+
+board_attachments() { value "select count(*) from mon\$attachments a where $(clients_are)"; }
 board_stations() {
-    value "select count(distinct mon\$remote_host) from mon\$attachments
-           where mon\$remote_process containing 'plenvo'
-           and mon\$remote_process not containing 'plenvo-'"
+    value "select count(distinct a.mon\$remote_host) from mon\$attachments a where $(clients_are)"
 }
 board_fetches() {
     value "select coalesce(sum(s.mon\$page_fetches), 0) from mon\$attachments a
-           join mon\$io_stats s on s.mon\$stat_id = a.mon\$stat_id
-           where a.mon\$remote_process containing 'plenvo'
-           and a.mon\$remote_process not containing 'plenvo-'"
+           join mon\$io_stats s on s.mon\$stat_id = a.mon\$stat_id where $(clients_are)"
 }
 next_transaction() { value "select mon\$next_transaction from mon\$database"; }
 server_ticks() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }
 # Data segments sent to the server by the boards' connections so far.
 board_segments() {
     ss -tinpH state established "( dport = :${server##*/} )" 2>/dev/null |
-        awk '/users:\(\("plenvo",/ {board = 1; next}
+        awk -v process="users:((\"$(client_process)\"," 'index($0, process) {board = 1; next}
              /users:/ {board = 0; next}
              board {for (i = 1; i <= NF; i++) if ($i ~ /^data_segs_out:/) {
                         split($i, f, ":"); sum += f[2] } board = 0 }
@@ -156,15 +191,21 @@ board_segments() {
 hz=$(getconf CLK_TCK)
 results=$out/results.txt
 : >"$results"
-for series in keys advice; do
-    use_indexes "$series"
-    # The simulator's own transactions per second, with no board running.
-    sleep 5
-    tx0=$(next_transaction)
-    sleep 20
-    simulator_tx_per_s=$(echo "($(next_transaction) - $tx0) / 20" | bc -l)
+for series in "${all_series[@]}"; do
+    # The floor keeps the recommended indexes and the simulator of advice when that ran before.
+    if [[ $series != floor || -z $simulator ]]; then
+        use_indexes "$([[ $series == keys ]] && echo keys || echo advice)"
+        # The simulator's own transactions per second, with no board running.
+        sleep 5
+        tx0=$(next_transaction)
+        sleep 20
+        simulator_tx_per_s=$(echo "($(next_transaction) - $tx0) / 20" | bc -l)
+    fi
     for n in "${counts[@]}"; do
-        for i in $(seq "$n"); do start_board "$i"; sleep 0.2; done
+        for i in $(seq "$n"); do
+            if [[ $series == floor ]]; then start_poll_client; else start_board "$i"; fi
+            sleep 0.2
+        done
         for _ in $(seq 300); do
             [[ $(board_attachments) == "$n" ]] && break
             sleep 1
@@ -176,7 +217,8 @@ for series in keys advice; do
         fi
         attachments=$(board_attachments)
         stations=$(board_stations)
-        if [[ $attachments != "$n" || $stations != "$n" ]]; then
+        # The poll clients share this machine's host name.
+        if [[ $attachments != "$n" || ($series != floor && $stations != "$n") ]]; then
             echo "stations-bench: $n boards started, $attachments attachments with" \
                 "$stations station names" >&2
             exit 1
@@ -203,17 +245,19 @@ for series in keys advice; do
 done
 
 echo
-echo "| Indexes | Boards (running at the end) | Attachments / station names | Server CPU (% of a core) | Page fetches/s (boards) | Round trips per board and second | Transactions per board and second |"
-echo "|---|---|---|---|---|---|---|"
+echo "| Clients | Indexes | Clients (running at the end) | Attachments / station names | Server CPU (% of a core) | Page fetches/s (clients) | Round trips per client and second | Transactions per client and second |"
+echo "|---|---|---|---|---|---|---|---|"
 while read -r series n alive names cpu fetches segs tx _; do
-    printf '| %s | %s (%s) | %s | %.2f | %.0f | %.1f | %.2f |\n' \
+    printf '| %s | %s | %s (%s) | %s | %.2f | %.0f | %.1f | %.2f |\n' \
+        "$([[ $series == floor ]] && echo "poll clients" || echo "boards")" \
         "$([[ $series == keys ]] && echo "keys alone" || echo "recommended")" \
         "$n" "$alive" "${names/\// / }" "$cpu" "$fetches" "$segs" "$tx"
 done <"$results"
 # The slope of the server's CPU over N, by least squares, for each series.
-for series in keys advice; do
+for series in "${all_series[@]}"; do
     awk -v s="$series" '$1 == s {n++; x += $2; y += $5; xx += $2 * $2; xy += $2 * $5}
         END {if (n > 1) {slope = (n * xy - x * y) / (n * xx - x * x);
              printf "%s: %.3f %% of a core per board, %.0f boards per core\n",
                     s, slope, (slope > 0 ? 100 / slope : 0)}}' "$results"
 done
+echo "(floor: clients polling once a second, not boards)"
