@@ -66,12 +66,14 @@ constexpr QStringView prepaidLinesHead =
 // and table (d); shared by the prepaid order list and the new-order count. The waiting headers
 // are a stream of their own, read first: distinct keeps the optimizer from merging them into
 // the join and starting from all of the day's payments instead. It changes no row, as
-// sal_ymd and sal_seq are the header's key.
-QString paidSales(QStringView businessDate) {
+// sal_ymd and sal_seq are the header's key. The list keeps only the station's sales
+// (headerFilter, on the header h): tested there, once a sale, before its payments, master and
+// table are looked up; the condition is on the sale's key alone, so the join keeps the same rows.
+QString paidSales(QStringView businessDate, const QString& headerFilter = {}) {
     return u" from (select distinct h.sal_ymd, h.sal_seq, h.tbl_no from os_order_h h "
            u" where h.sal_ymd = " +
-           quoted(businessDate) +
-           u" and h.buff_sw = '0' and h.pay_sw = '1') a, "
+           quoted(businessDate) + u" and h.buff_sw = '0' and h.pay_sw = '1' " + headerFilter +
+           u") a, "
            u" os_pay b, os_master c, ti_master d "
            u" where b.sal_ymd = a.sal_ymd and b.sal_seq = a.sal_seq "
            u" and c.sal_ymd = a.sal_ymd and c.sal_seq = a.sal_seq "
@@ -187,9 +189,10 @@ QString completedList(QStringView businessDate, QStringView station, bool useTab
 
 } // namespace
 
-QString stationSaleFilter(QStringView station) {
-    return u" and exists (select 1 from os_order o where o.sal_ymd = a.sal_ymd "
-           u"and o.sal_seq = a.sal_seq and o.prod_cd not in "
+QString stationSaleFilter(QStringView station, QStringView sale) {
+    return u" and exists (select 1 from os_order o where o.sal_ymd = " + sale +
+           u".sal_ymd and o.sal_seq = " + sale +
+           u".sal_seq and o.prod_cd not in "
            u"(Select prod_cd from SS_Brontix_Device Where KPc_Name = " +
            quoted(station) + u")) ";
 }
@@ -224,9 +227,9 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
         if (useTableTag)
             return withTagNames(mode,
                                 orderList(mode, businessDate, station, false, firstRow, lastRow));
-        return prepaidListHead + tableNamePiece(mode, false) + paidSales(businessDate) +
-               stationSaleFilter(station) + paidOrderGrouping + u" order by upd_dt, a.sal_seq " +
-               window;
+        return prepaidListHead + tableNamePiece(mode, false) +
+               paidSales(businessDate, stationSaleFilter(station, u"h")) + paidOrderGrouping +
+               u" order by upd_dt, a.sal_seq " + window;
     }
     return {};
 }

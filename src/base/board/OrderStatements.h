@@ -25,9 +25,9 @@ enum class BoardMode { CompletedView, Postpaid, Prepaid };
 
 namespace statements {
 
-// Keeps the sales (alias a) that have at least one line of a product that this station shows:
-// a lookup of the sale's own lines by their key.
-QString stationSaleFilter(QStringView station);
+// Keeps the sales (alias a, or the alias given) that have at least one line of a product that
+// this station shows: a lookup of the sale's own lines by their key.
+QString stationSaleFilter(QStringView station, QStringView sale = u"a");
 // The column tbl_nm of the order list: the kiosk's table tag when the store uses them, else
 // the table master's name.
 QString tableNamePiece(BoardMode mode, bool useTableTag);
