@@ -282,10 +282,9 @@ struct Connection::Private {
         prepared.remove_if([&](const PreparedQuery& p) { return p.text == text; });
     }
 
-    Firebird::ITransaction* ensureTransaction(Connection& self, Access access) {
-        if (access == Access::ReadWrite)
-            self.beginWriting();
-        else if (!transaction)
+    // A read joins whatever transaction is open, else starts a read-only one.
+    Firebird::ITransaction* readingTransaction(Connection& self) {
+        if (!transaction)
             self.startTransaction(Access::ReadOnly);
         return transaction.get();
     }
@@ -442,7 +441,8 @@ void Connection::rollback() {
 
 qint64 Connection::execute(const QString& sql) {
     d->requireConnection();
-    Firebird::ITransaction* transaction = d->ensureTransaction(*this, Access::ReadWrite);
+    beginWriting();
+    Firebird::ITransaction* transaction = d->transaction.get();
     const QByteArray text = platform::cp949::encode(sql);
     Status status;
     Ref<Firebird::IStatement> statement(d->attachment->prepare(status.ptr(), transaction,
@@ -463,7 +463,7 @@ qint64 Connection::execute(const QString& sql) {
 
 ResultSet Connection::query(const QString& sql) {
     d->requireConnection();
-    Firebird::ITransaction* transaction = d->ensureTransaction(*this, Access::ReadOnly);
+    Firebird::ITransaction* transaction = d->readingTransaction(*this);
     const QByteArray text = platform::cp949::encode(sql);
     bool reused = false;
     try {

@@ -27,9 +27,9 @@ struct ConnectionSettings {
 // A query that finds no transaction open starts a read-only one: the server counts a read-only
 // read-committed transaction as committed from its start, so that the board's reads, a commit
 // and a new transaction every second, cost the server no write of its transaction state and
-// never hold back its garbage collection. A write (execute, or startTransaction with
-// ReadWrite) that finds a read-only transaction open commits it first and starts a read-write
-// one: both see the committed data of the moment, so the reads before it lose nothing.
+// never hold back its garbage collection. A write (execute, or beginWriting) that finds a
+// read-only transaction open commits it first and starts a read-write one: both see the
+// committed data of the moment, so the reads before it lose nothing.
 class Connection final {
 public:
     Connection();
