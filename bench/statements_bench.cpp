@@ -197,11 +197,22 @@ void restoreIndexes() {
     });
 }
 
+// The page fetches of the benchmark's connection so far, read on a connection of its own: the
+// monitoring tables are one snapshot per transaction, and their reading on the benchmark's
+// connection would end the read transaction that the board keeps from one refresh to the next.
 qint64 pageFetches(db::Connection& db) {
+    static db::Connection monitor;
+    if (!monitor.isConnected())
+        connectWithRetry(monitor);
+    const QString attachment =
+        db.query(QStringLiteral("select current_connection id from rdb$database"))
+            .field(0, u"id")
+            .toString();
     const db::ResultSet rows =
-        db::firstRead(db, QStringLiteral("select s.mon$page_fetches fetches from mon$attachments a "
-                                         "join mon$io_stats s on s.mon$stat_id = a.mon$stat_id "
-                                         "where a.mon$attachment_id = current_connection"));
+        db::monitoringRead(monitor, u"select s.mon$page_fetches fetches from mon$attachments a "
+                                    u"join mon$io_stats s on s.mon$stat_id = a.mon$stat_id "
+                                    u"where a.mon$attachment_id = " +
+                                        attachment);
     return rows.field(0, u"fetches").toInteger().value_or(0);
 }
 

@@ -30,7 +30,7 @@ TEST_F(TerminationTest, ARequestToEndClosesTheBoard) {
     // Up once it has attached to the database.
     bool attached = false;
     for (int i = 0; i < 200 && !attached && board.state() == QProcess::Running; ++i) {
-        const db::ResultSet rows = db::firstRead(
+        const db::ResultSet rows = db::monitoringRead(
             pos,
             QStringLiteral("select count(*) cnt from mon$attachments where mon$remote_pid = %1")
                 .arg(board.processId()));

@@ -37,17 +37,51 @@ protected:
 
 } // namespace
 
-TEST_F(TransactionTest, ReadsLeaveTheirTransactionOpenAndTheNextWorkCommitsItFirst) {
+// The board reads every second in one read-only transaction kept from tick to tick: it still
+// sees each commit of the POS, a write's transaction is never kept for reading, and the kept
+// one is renewed after its lifetime.
+TEST_F(TransactionTest, ReadsKeepTheirReadOnlyTransactionAndSeeEveryCommit) {
+    const auto transactionId = [](Connection& connection) {
+        return *connection.query(QStringLiteral("select current_transaction id from rdb$database"))
+                    .field(0, u"id")
+                    .toInteger();
+    };
     EXPECT_EQ(tableCount(board), 0);
-    EXPECT_TRUE(board.inTransaction());
+    const qint64 kept = transactionId(board);
 
     executeWrite(pos,
                  QStringLiteral("insert into ti_master (tbl_no, tbl_nm) values ('0001', 'A')"));
     EXPECT_FALSE(pos.inTransaction()) << "a write is committed at once";
+    EXPECT_EQ(tableCount(board), 1) << "the kept transaction sees the POS's committed row";
+    EXPECT_EQ(transactionId(board), kept);
+    EXPECT_TRUE(readOnly(board));
 
-    commitBeforeRead(board);
-    EXPECT_FALSE(board.inTransaction());
-    EXPECT_EQ(tableCount(board), 1) << "the fresh transaction sees the POS's committed row";
+    board.execute(QStringLiteral("insert into ti_master (tbl_no) values ('0002')"));
+    EXPECT_EQ(tableCount(board), 2);
+    EXPECT_TRUE(readOnly(board)) << "the write's transaction was committed before the read";
+    EXPECT_EQ(tableCount(pos), 2);
+
+    Connection renewing;
+    ConnectionSettings settings = testdb::settings();
+    settings.readTransactionLifetime = std::chrono::milliseconds(0);
+    renewing.connect(settings);
+    (void)tableCount(renewing);
+    const qint64 first = transactionId(renewing);
+    (void)tableCount(renewing);
+    EXPECT_NE(transactionId(renewing), first);
+}
+
+// The monitoring tables are one snapshot per transaction: their read starts a fresh one.
+TEST_F(TransactionTest, AMonitoringReadSeesTheServerAsItIsNow) {
+    const auto attachments = [&] {
+        return *monitoringRead(board, QStringLiteral("select count(*) cnt from mon$attachments"))
+                    .field(0, u"cnt")
+                    .toInteger();
+    };
+    const qint64 before = attachments();
+    Connection another;
+    another.connect(testdb::settings());
+    EXPECT_EQ(attachments(), before + 1);
 }
 
 // Reads run in a read-only transaction (the server then writes no transaction state for the

@@ -12,9 +12,10 @@
 #include <cstdio>
 
 // plenvo-poll-client: a client that asks the POS server the least a board can ask, one trivial
-// statement a second under the board's transaction discipline (commit, then a read in a fresh
-// read-only transaction), until it is ended. The stations benchmark runs many of them to
-// measure what any client polling the server once a second costs it, beside what a board costs.
+// statement a second under the board's transaction discipline (a read in the read-only
+// transaction kept from one tick to the next), until it is ended. The stations benchmark runs many
+// of them to measure what any client polling the server once a second costs it, beside what a board
+// costs.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;

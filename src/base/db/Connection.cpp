@@ -6,6 +6,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QElapsedTimer>
 #include <QList>
 
 #include <algorithm>
@@ -223,6 +224,7 @@ struct Connection::Private {
     Ref<Firebird::IAttachment> attachment;
     Ref<Firebird::ITransaction> transaction;
     bool readOnly = false; // the open transaction's access
+    QElapsedTimer transactionAge;
     // The read statements run lately, the latest first (see Connection::query).
     std::list<PreparedQuery> prepared;
     std::optional<ConnectionSettings> settings; // of the last connect, for reconnecting
@@ -401,6 +403,16 @@ void Connection::startTransaction(Access access) {
     }
     d->transaction.reset(transaction);
     d->readOnly = access == Access::ReadOnly;
+    d->transactionAge.start();
+}
+
+void Connection::beginReading() {
+    if (!d->transaction)
+        return;
+    const qint64 lifetime = d->settings ? d->settings->readTransactionLifetime.count() : 0;
+    if (d->readOnly && d->transactionAge.elapsed() < lifetime)
+        return;
+    commit();
 }
 
 void Connection::beginWriting() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -16,6 +17,8 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+    // How long a read-only transaction is kept for the reads that follow (see beginReading).
+    std::chrono::milliseconds readTransactionLifetime = std::chrono::minutes(1);
 };
 
 // The one connection to the POS database: no client character set (text goes both ways as
@@ -25,11 +28,11 @@ struct ConnectionSettings {
 // Every failure throws DbError.
 //
 // A query that finds no transaction open starts a read-only one: the server counts a read-only
-// read-committed transaction as committed from its start, so that the board's reads, a commit
-// and a new transaction every second, cost the server no write of its transaction state and
-// never hold back its garbage collection. A write (execute, or beginWriting) that finds a
-// read-only transaction open commits it first and starts a read-write one: both see the
-// committed data of the moment, so the reads before it lose nothing.
+// read-committed transaction as committed from its start, so that the board's reads cost the
+// server no write of its transaction state and never hold back its garbage collection, however
+// long the transaction stays open. A write (execute, or beginWriting) that finds a read-only
+// transaction open commits it first and starts a read-write one: both see the committed data
+// of the moment, so the reads before it lose nothing.
 class Connection final {
 public:
     Connection();
@@ -62,6 +65,13 @@ public:
     [[nodiscard]] bool inTransaction() const;
     // Fails when a transaction is open.
     void startTransaction(Access access = Access::ReadWrite);
+    // Makes sure that the reads that follow see every change committed so far: an open
+    // read-write transaction is committed (its work is over), an open read-only one is kept
+    // (read committed, it sees at each statement every change committed before it), unless it
+    // has been open longer than the settings' readTransactionLifetime. Keeping it spares the
+    // board a commit and a new transaction, two round trips to the server, every second; the
+    // lifetime keeps a station's transaction from looking like one left open all day.
+    void beginReading();
     // Makes sure the open transaction can write: none open or a read-only one (committed
     // first) is followed by a read-write one; a read-write one is kept.
     void beginWriting();

@@ -5,14 +5,20 @@
 
 namespace db {
 
-void commitBeforeRead(Connection& connection) {
+void beginReading(Connection& connection) {
     connection.reconnectIfLost();
-    if (connection.inTransaction())
-        connection.commit();
+    connection.beginReading();
 }
 
 ResultSet firstRead(Connection& connection, const QString& sql) {
-    commitBeforeRead(connection);
+    beginReading(connection);
+    return connection.query(sql);
+}
+
+ResultSet monitoringRead(Connection& connection, const QString& sql) {
+    connection.reconnectIfLost();
+    if (connection.inTransaction())
+        connection.commit();
     return connection.query(sql);
 }
 

@@ -14,13 +14,17 @@ class Connection;
 // work starts by connecting again when the link to the server was lost (Connection::lost()), so
 // that the board heals itself once the server is back.
 //
-// Reading: before the first query of a piece of work, whatever transaction is open is
-// committed, so that the work starts a fresh read-committed transaction (read-only, see
-// Connection) and sees every change committed so far. The queries that follow within the same
-// piece of work run without a further commit.
-void commitBeforeRead(Connection& connection);
-// commitBeforeRead, then the query: the first read of a piece of work.
+// Reading: a piece of work that reads starts with beginReading (Connection::beginReading): it
+// sees every change committed so far, in a read-only read-committed transaction that is kept
+// from one piece of work to the next. The queries that follow within the same piece of work
+// run in the same transaction.
+void beginReading(Connection& connection);
+// beginReading, then the query: the first read of a piece of work.
 [[nodiscard]] ResultSet firstRead(Connection& connection, const QString& sql);
+// The server's monitoring tables (MON$) are read as one snapshot per transaction, taken at
+// their first read in it: this read commits whatever is open first, so that it sees the server
+// as it is now.
+[[nodiscard]] ResultSet monitoringRead(Connection& connection, const QString& sql);
 
 // Writing: the work runs in a read-write transaction (Connection::beginWriting: an open
 // read-only one is committed first, an open read-write one is joined), which is committed
