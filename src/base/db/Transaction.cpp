@@ -5,20 +5,15 @@
 
 namespace db {
 
-void beginReading(Connection& connection) {
+ResultSet firstRead(Connection& connection, const QString& sql) {
     connection.reconnectIfLost();
     connection.beginReading();
-}
-
-ResultSet firstRead(Connection& connection, const QString& sql) {
-    beginReading(connection);
     return connection.query(sql);
 }
 
 ResultSet monitoringRead(Connection& connection, const QString& sql) {
     connection.reconnectIfLost();
-    if (connection.inTransaction())
-        connection.commit();
+    connection.commit();
     return connection.query(sql);
 }
 

@@ -14,12 +14,10 @@ class Connection;
 // work starts by connecting again when the link to the server was lost (Connection::lost()), so
 // that the board heals itself once the server is back.
 //
-// Reading: a piece of work that reads starts with beginReading (Connection::beginReading): it
-// sees every change committed so far, in a read-only read-committed transaction that is kept
-// from one piece of work to the next. The queries that follow within the same piece of work
-// run in the same transaction.
-void beginReading(Connection& connection);
-// beginReading, then the query: the first read of a piece of work.
+// Reading: the first read of a piece of work (Connection::beginReading, then the query) sees
+// every change committed so far, in a read-only read-committed transaction that is kept from
+// one piece of work to the next. The queries that follow within the same piece of work run in
+// the same transaction.
 [[nodiscard]] ResultSet firstRead(Connection& connection, const QString& sql);
 // The server's monitoring tables (MON$) are read as one snapshot per transaction, taken at
 // their first read in it: this read commits whatever is open first, so that it sees the server
