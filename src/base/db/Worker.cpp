@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -51,13 +52,22 @@ Worker::~Worker() {
         lane->inbox = nullptr;
     }
     lane->thread->quit();
-    if (!lane->thread->wait(disconnectWaitMs)) {
+    if (lane->thread->wait(disconnectWaitMs)) {
+        // An ended thread is deleted later by the window's event loop, which may never run
+        // again once the worker goes (the program is ending): it goes now.
+        delete lane->thread;
+    } else {
         QMutexLocker lock(&lane->mutex);
         if (!lane->ended) {
             lane->abandoned = true;
             ++strandedCount;
             lane->connection->abandon();
         }
+    }
+    // So do the threads let go earlier that have ended since; one still stuck ends on its own.
+    for (const QPointer<QThread>& thread : m_letGo) {
+        if (thread && thread->wait(0))
+            delete thread.data();
     }
 }
 
@@ -160,6 +170,8 @@ void Worker::letGo() {
         lane->connection->abandon();
     }
     lane->thread->quit();
+    std::erase_if(m_letGo, [](const QPointer<QThread>& thread) { return thread.isNull(); });
+    m_letGo.emplace_back(lane->thread);
 }
 
 void Worker::giveUp() {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <deque>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QEventLoop;
+class QThread;
 class QTimer;
 
 namespace db {
@@ -116,6 +118,8 @@ private:
     void wakeWaits();
 
     std::shared_ptr<Lane> m_lane;
+    // The threads of lanes let go, until each ends and is deleted.
+    std::vector<QPointer<QThread>> m_letGo;
     std::deque<Pending> m_pending;
     quint64 m_nextId = 1;
     QTimer* m_watchdog;
