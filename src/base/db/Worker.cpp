@@ -52,11 +52,7 @@ Worker::~Worker() {
         lane->inbox = nullptr;
     }
     lane->thread->quit();
-    if (lane->thread->wait(disconnectWaitMs)) {
-        // An ended thread is deleted later by the window's event loop, which may never run
-        // again once the worker goes (the program is ending): it goes now.
-        delete lane->thread;
-    } else {
+    if (!lane->thread->wait(disconnectWaitMs)) {
         QMutexLocker lock(&lane->mutex);
         if (!lane->ended) {
             lane->abandoned = true;
@@ -64,7 +60,10 @@ Worker::~Worker() {
             lane->connection->abandon();
         }
     }
-    // So do the threads let go earlier that have ended since; one still stuck ends on its own.
+    // An ended thread is left for the window's event loop to delete, which may never turn again
+    // once the worker goes (the program is ending): the ended ones go now, this lane's and those
+    // let go before it. One still stuck in the network ends and deletes itself on its own.
+    m_letGo.emplace_back(lane->thread);
     for (const QPointer<QThread>& thread : m_letGo) {
         if (thread && thread->wait(0))
             delete thread.data();

@@ -118,7 +118,7 @@ private:
     void wakeWaits();
 
     std::shared_ptr<Lane> m_lane;
-    // The threads of lanes let go, until each ends and is deleted.
+    // The threads of the lanes let go, until each is deleted.
     std::vector<QPointer<QThread>> m_letGo;
     std::deque<Pending> m_pending;
     quint64 m_nextId = 1;
