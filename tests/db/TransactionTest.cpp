@@ -71,17 +71,24 @@ TEST_F(TransactionTest, ReadsKeepTheirReadOnlyTransactionAndSeeEveryCommit) {
     EXPECT_NE(transactionId(renewing), first);
 }
 
-// The monitoring tables are one snapshot per transaction: their read starts a fresh one.
+// The monitoring tables are one snapshot per transaction: their read starts a fresh one. An
+// attachment made after a first read is seen by the next (by its id: the tests running beside
+// this one attach and detach too).
 TEST_F(TransactionTest, AMonitoringReadSeesTheServerAsItIsNow) {
-    const auto attachments = [&] {
-        return *monitoringRead(board, QStringLiteral("select count(*) cnt from mon$attachments"))
-                    .field(0, u"cnt")
-                    .toInteger();
+    const auto attachments = [&](const QString& id) {
+        const QString sql =
+            QStringLiteral("select count(*) cnt from mon$attachments where mon$attachment_id = ") +
+            id;
+        return *monitoringRead(board, sql).field(0, u"cnt").toInteger();
     };
-    const qint64 before = attachments();
+    EXPECT_EQ(attachments(QStringLiteral("current_connection")), 1);
     Connection another;
     another.connect(testdb::settings());
-    EXPECT_EQ(attachments(), before + 1);
+    const QString id =
+        another.query(QStringLiteral("select current_connection id from rdb$database"))
+            .field(0, u"id")
+            .toString();
+    EXPECT_EQ(attachments(id), 1);
 }
 
 // Reads run in a read-only transaction (the server then writes no transaction state for the
