@@ -3,6 +3,7 @@
 #include "orders/OrderTexts.h"
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
+#include "platform/MessageBoxes.h"
 
 #include "PosRows.h"
 #include "QtPrinters.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +191,43 @@ TEST_F(OrderProcessingTest, ACompletedOrderShowsInTheCompletedViewAndTheViewSwit
     EXPECT_EQ(panel(1).DBGrid1->height(), board::TFrame1::boardGridHeight);
     EXPECT_TRUE(board().timerData()->isActive());
     EXPECT_EQ(control<QPushButton>("btnStop")->text(), u"정지"_s);
+}
+
+// A box that an action opens stops nothing: with the box of a failed history write up, the
+// refresh goes on behind it, the clock moves and the panels show what the POS holds.
+TEST_F(OrderProcessingTest, TheBoardGoesOnBehindABoxOfAnAction) {
+    platform::QtMessageSink realBoxes;
+    boxes = &realBoxes;
+    addSale(1);
+    addSale(2);
+    startBoard();
+    realBoxes.setParent(&board());
+    refresh();
+    const auto openBox = []() -> QMessageBox* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                return box;
+        return nullptr;
+    };
+    // A box that waited would hold the test inside the completion's answer: it is closed after
+    // a while, so that such a test fails instead of hanging.
+    QTimer::singleShot(8000, &board(), [&] {
+        if (QMessageBox* box = openBox())
+            box->done(QMessageBox::Ok);
+    });
+    RefusingTrigger refusing(pos, u"os_order_kitchen_history"_s, u"before insert"_s);
+    panel(1).btnAllOK->click();
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (box = openBox()) != nullptr; }, 5000));
+    EXPECT_TRUE(box->text().startsWith(u"[ERROR] 완료내역저장오류"_s)) << box->text().toStdString();
+    EXPECT_EQ(marks(1), (QStringList{u"001:4"_s, u"002:4"_s})) << "the order was completed";
+    EXPECT_TRUE(runUntil([&] { return panel(1).EdBillNo->text() == u"R2"_s; }, 3000))
+        << "the panels show what the POS holds";
+    const QString time = control<QLabel>("TimeLabel")->text();
+    EXPECT_TRUE(runUntil([&] { return control<QLabel>("TimeLabel")->text() != time; }, 3000))
+        << "the clock stood still";
+    EXPECT_EQ(openBox(), box) << "the box is still up";
+    box->done(QMessageBox::Ok);
 }
 
 } // namespace

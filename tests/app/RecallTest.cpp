@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 // Recall against the real server: a completion taken back leaves the POS's rows exactly as they
@@ -30,6 +32,7 @@ class RecallTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
+        keysOn = true;
         addSale();
         // The recall list: the newest completion is chosen.
         answerDialog = [this](QDialog& dialog) {
@@ -99,9 +102,14 @@ protected:
     }
 
     void recallKey() {
-        QTest::keyClick(&board(), Qt::Key_0);
-        settleGateway();
+        press({Qt::Key_0});
         refresh();
+    }
+
+    QString header() {
+        return db::firstRead(pos, u"select buff_sw from os_order_h"_s)
+            .field(0, u"buff_sw")
+            .toString();
     }
 
     int listsShown = 0;
@@ -212,6 +220,78 @@ TEST_F(RecallTest, TheJournalKeepsARecallAcrossARestart) {
     recallKey();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text, board::texts::recallNone.toString());
+}
+
+// The recall list worked from the bump bar: the dialog is shown and in front, and the keys go
+// where a real key goes, to the widget with the keyboard (the list), not to the dialog itself.
+TEST_F(RecallTest, TheRecallListAnswersTheBumpBar) {
+    const struct {
+        const char* what;
+        QList<Qt::Key> keys;
+        bool recalled;
+    } cases[] = {
+        {"done", {Qt::Key_5}, true},
+        {"complete", {Qt::Key_6}, true},
+        {"recall", {Qt::Key_0}, true},
+        {"line down and up, then done", {Qt::Key_4, Qt::Key_3, Qt::Key_5}, true},
+        {"the completed-view key closes the list", {Qt::Key_F9}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetBoard();
+        addSale();
+        startBoard();
+        refresh();
+        complete();
+        ASSERT_EQ(header(), u"2"_s);
+        bool listHadTheKeys = false;
+        answerDialog = [&](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(runUntil([&] { return QApplication::activeWindow() == &dialog; }));
+            listHadTheKeys =
+                QApplication::focusWidget() == qobject_cast<board::RecallDialog*>(&dialog)->list();
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+        };
+        recallKey();
+        EXPECT_TRUE(listHadTheKeys);
+        EXPECT_EQ(header(), c.recalled ? u"0"_s : u"2"_s);
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+        // The board has the keys again.
+        press({Qt::Key_F1});
+        EXPECT_EQ(board().controller().selection().panel, 1);
+    }
+}
+
+// A store that works by touch alone takes a completion back from the completed-orders view: its
+// recall key lies where the scan switch is on the board, and the view is read again after it.
+TEST_F(RecallTest, TheCompletedViewTakesACompletionBackByTouch) {
+    keysOn = false;
+    startBoard();
+    refresh();
+    complete();
+    control<QPushButton>("btnFinish")->click();
+    settle();
+    auto* recall = control<QPushButton>("btnRecall");
+    EXPECT_TRUE(recall->isVisibleTo(&board()));
+    EXPECT_FALSE(control<QPushButton>("btnStop")->isVisibleTo(&board()));
+    EXPECT_EQ(recall->geometry(), control<QPushButton>("btnStop")->geometry());
+    ASSERT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the completion is shown";
+
+    recall->click();
+    settleGateway();
+    EXPECT_EQ(listsShown, 1);
+    EXPECT_EQ(header(), u"0"_s);
+    EXPECT_TRUE(board().state().completedView);
+    EXPECT_NE(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the view was read again";
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    control<QPushButton>("btnFinish")->click();
+    settle();
+    EXPECT_FALSE(recall->isVisibleTo(&board()));
+    EXPECT_TRUE(control<QPushButton>("btnStop")->isVisibleTo(&board()));
+    EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the order waits again";
 }
 
 } // namespace

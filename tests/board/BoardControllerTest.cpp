@@ -119,33 +119,24 @@ protected:
 };
 
 // The network is held while an action waits for its answer. Whatever the cook does meanwhile
-// (touches another panel's line, presses every key twice, turns the page, switches the view),
-// the action pressed is the one done, once; the presses during it are dropped.
+// that acts on nothing (touches another panel's line, taps the same key again, turns the page
+// and back, asks for a refresh), the action pressed is the one done, once.
 TEST_F(BoardControllerTest, DuringAHeldNetworkTheActionPressedIsTheOneDoneOnce) {
     struct Case {
         const char* what;
-        std::function<void(board::BoardController&, int otherPanel)> meanwhile;
+        std::function<void(board::BoardController&, int firstPanel, int otherPanel)> meanwhile;
     };
     const std::vector<Case> cases = {
         {"a touch on another panel",
-         [](board::BoardController& c, int other) { c.touchLine(other, 0); }},
-        {"the item keys on another panel's line",
-         [](board::BoardController& c, int other) {
-             c.touchLine(other, 0);
-             c.itemKey(ItemCode::Done);
-             c.itemKey(ItemCode::Delete);
-         }},
-        {"a double tap on complete and a complete of another panel",
-         [](board::BoardController& c, int other) {
-             c.completeKey(other);
-             c.completeKey(other);
-         }},
+         [](board::BoardController& c, int, int other) { c.touchLine(other, 0); }},
+        {"a third tap on complete",
+         [](board::BoardController& c, int first, int) { c.completeKey(first); }},
         {"a page turn and back",
-         [](board::BoardController& c, int) {
+         [](board::BoardController& c, int, int) {
              c.turnPage(board::PageTurn::Next);
              c.turnPage(board::PageTurn::Previous);
          }},
-        {"a refresh", [](board::BoardController& c, int) { c.refresh(); }},
+        {"a refresh", [](board::BoardController& c, int, int) { c.refresh(); }},
     };
     start();
     for (const Case& each : cases) {
@@ -160,7 +151,8 @@ TEST_F(BoardControllerTest, DuringAHeldNetworkTheActionPressedIsTheOneDoneOnce) 
         controller.completeKey(first);
         controller.completeKey(first); // a double tap
         QCoreApplication::processEvents();
-        each.meanwhile(controller, other);
+        each.meanwhile(controller, first, other);
+        EXPECT_EQ(controller.actionsWaiting(), 0) << "a repeat folds into the running action";
         QCoreApplication::processEvents();
         relay.setStalled(false);
         settle();
@@ -179,6 +171,114 @@ TEST_F(BoardControllerTest, DuringAHeldNetworkTheActionPressedIsTheOneDoneOnce) 
         controller.refresh();
         settle();
     }
+}
+
+// Presses while an action waits for its answer are never lost: each waits its turn with what it
+// took at its press, in the order pressed, and the status line says the board is working until
+// the last is done. A repeat of a waiting press folds into it; a waiting action whose guarded
+// write finds its order gone says so and changes nothing.
+TEST_F(BoardControllerTest, PressesDuringAnActionWaitTheirTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(int other)> meanwhile;
+        qsizetype waiting; // presses waiting once the meanwhile is done
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"complete on another panel, tapped twice",
+         [&](int other) {
+             controller.completeKey(other);
+             controller.completeKey(other);
+         },
+         1, [&] { EXPECT_EQ(header(2) + marks(2), u"24.4."_s); }},
+        {"done on another panel's line, tapped twice, then complete of that order",
+         [&](int other) {
+             controller.touchLine(other, 1);
+             controller.itemKey(ItemCode::Done);
+             controller.itemKey(ItemCode::Done);
+             controller.completeKey(other);
+         },
+         2, [&] { EXPECT_EQ(header(2) + marks(2), u"24.4."_s); }},
+        {"the view switch", [&](int) { controller.switchView(); }, 1,
+         [&] {
+             EXPECT_TRUE(controller.state().completedView);
+             EXPECT_EQ(header(2), u"0"_s);
+             controller.switchView();
+             settle();
+         }},
+        {"complete of an order another station completed meanwhile",
+         [&](int other) {
+             db::executeWrite(
+                 pos, u"update os_order_h set buff_sw = '2' where sal_seq = '%1'"_s.arg(seq(2)));
+             controller.completeKey(other);
+         },
+         1,
+         [&] {
+             EXPECT_EQ(marks(2), u".."_s) << "the guarded write changed nothing";
+             EXPECT_EQ(messages.texts(), QStringList{u"이미 완료된 주문입니다."_s});
+         }},
+    };
+    start();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        messages.boxes.clear();
+        ASSERT_TRUE(runUntil([&] { return panelOf(1) > 0 && panelOf(2) > 0; }));
+        QSignalSpy actions(&controller, &board::BoardController::actionRunningChanged);
+        QSignalSpy status(&controller, &board::BoardController::statusChanged);
+
+        relay.setStalled(true);
+        controller.completeKey(panelOf(1));
+        QCoreApplication::processEvents();
+        each.meanwhile(panelOf(2));
+        EXPECT_EQ(controller.actionsWaiting(), each.waiting);
+        ASSERT_FALSE(status.isEmpty());
+        EXPECT_EQ(status.last().at(0).toString(), u"처리중 (대기 %1)"_s.arg(each.waiting));
+        relay.setStalled(false);
+        settle();
+
+        EXPECT_EQ(header(1) + marks(1), u"24.4."_s);
+        EXPECT_EQ(actions.count(), 2) << "one run of actions began and ended";
+        EXPECT_FALSE(controller.actionRunning());
+        EXPECT_NE(status.last().at(0).toString().left(3), u"처리중"_s);
+        each.check();
+
+        // Sales 1 and 2 back as they were, for the next case.
+        db::executeWrite(pos, u"update os_order_h set buff_sw = '0' where sal_seq in ('%1', "
+                              "'%2')"_s.arg(seq(1), seq(2)));
+        db::executeWrite(pos, u"update os_order set bill_no = '' where sal_seq in ('%1', "
+                              "'%2')"_s.arg(seq(1), seq(2)));
+        db::executeWrite(pos, u"delete from os_order_kitchen_history"_s);
+        controller.refresh();
+        settle();
+    }
+}
+
+// The link goes while presses wait: the running action fails as before, the presses behind it
+// are dropped, and one message counts them; none of them wrote anything.
+TEST_F(BoardControllerTest, ALostLinkDropsTheWaitingPressesWithOneMessage) {
+    start();
+    const int first = panelOf(1);
+    const int second = panelOf(2);
+    const int third = panelOf(3);
+    relay.setStalled(true);
+    controller.completeKey(first);
+    controller.completeKey(second);
+    controller.touchLine(third, 0);
+    controller.itemKey(ItemCode::Cancel);
+    ASSERT_EQ(controller.actionsWaiting(), 2);
+    relay.setRefusing(true);
+    relay.cut();
+    relay.setStalled(false);
+    ASSERT_TRUE(runUntil([&] { return !controller.actionRunning(); }));
+
+    EXPECT_EQ(controller.actionsWaiting(), 0);
+    ASSERT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"[ERROR]"_s));
+    EXPECT_EQ(messages.boxes[1].text,
+              u"서버와의 연결이 끊겨 기다리던 작업 2건을 하지 않았습니다.\n다시 눌러 주십시오."_s);
+    relay.setRefusing(false);
+    EXPECT_EQ(header(2) + marks(2), u"0.."_s);
+    EXPECT_EQ(header(3) + marks(3), u"0.."_s);
 }
 
 // A line selected on one panel, then another touched: the keys act on the line touched last,

@@ -6,17 +6,49 @@
 
 #include <QMap>
 
-// The key map: every action has a key, the defaults are single keys on a bump bar's ten digits
-// and ordinary keys, and a text that is not one key is reported and keeps its default.
+// The key map: off until the installer switches it on, every action has a key, the defaults are
+// single keys on a bump bar's ten digits and ordinary keys, and a text that is not one key is
+// reported and keeps its default.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using board::KeyAction;
 
-board::KeyMapRead readFrom(const QMap<QString, QString>& stored) {
+board::KeyMapRead readFrom(QMap<QString, QString> stored, bool switchedOn = true) {
+    if (switchedOn)
+        stored.insert(u"ENABLED"_s, u"1"_s);
     return board::readKeyMap([&](const QString& name, const QString& defaultText) {
         return stored.value(name, defaultText);
     });
+}
+
+// A digit typed for the pager acts on no order unless the store switched the keys on; the
+// [KEYS] section that earlier versions wrote with every default holds no ENABLED.
+TEST(KeyMap, OffUnlessTheStoreSwitchesItOn) {
+    QMap<QString, QString> writtenDefaults;
+    for (const board::KeyBinding& binding : board::keyBindings())
+        writtenDefaults.insert(binding.name.toString(), binding.defaultText.toString());
+    const struct {
+        const char* what;
+        QMap<QString, QString> stored;
+        bool on;
+        QStringList bad;
+    } cases[] = {
+        {"nothing stored", {}, false, {}},
+        {"the defaults of an earlier version, without ENABLED", writtenDefaults, false, {}},
+        {"ENABLED=0", {{u"ENABLED"_s, u"0"_s}}, false, {}},
+        {"ENABLED=1", {{u"ENABLED"_s, u"1"_s}}, true, {}},
+        {"ENABLED= 1 ", {{u"ENABLED"_s, u" 1 "_s}}, true, {}},
+        {"ENABLED=yes", {{u"ENABLED"_s, u"yes"_s}}, false, {u"ENABLED=yes"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const board::KeyMapRead read = readFrom(c.stored, false);
+        EXPECT_EQ(read.map.enabled, c.on);
+        EXPECT_EQ(read.badKeys, c.bad);
+        for (Qt::Key digit : {Qt::Key_5, Qt::Key_6, Qt::Key_0})
+            EXPECT_EQ(read.map.actionFor(QKeyCombination(digit)).has_value(), c.on);
+    }
 }
 
 TEST(KeyMap, TheDefaultsGiveEveryActionADistinctKey) {

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[SERVER]\r\nSERVERNAME=" + server.toLatin1() + "\r\nORDERTYPE=" + orderType +
                    "\r\n");
+        if (keysOn)
+            file.write("[KEYS]\r\nENABLED=1\r\n");
     }
 
     QByteArray config() const {
@@ -51,24 +55,23 @@ protected:
 
     TfmOrderMain& board() {
         if (!m_board)
-            m_board =
-                std::make_unique<TfmOrderMain>(app::MainWindowSeams{.programFolder = folder.path(),
-                                                                    .messages = &messages,
-                                                                    .runModal =
-                                                                        [this](QDialog& dialog) {
-                                                                            ++dialogsShown;
-                                                                            // A copy: an answer may
-                                                                            // set the answer for
-                                                                            // the dialogs that it
-                                                                            // opens itself.
-                                                                            const auto answer =
-                                                                                answerDialog;
-                                                                            if (answer)
-                                                                                answer(dialog);
-                                                                        },
-                                                                    .stationName = stationName,
-                                                                    .soundPlayer = &sound,
-                                                                    .clock = localClock});
+            m_board = std::make_unique<TfmOrderMain>(
+                app::MainWindowSeams{.programFolder = folder.path(),
+                                     .messages = boxes ? boxes : &messages,
+                                     .runModal =
+                                         [this](QDialog& dialog) {
+                                             ++dialogsShown;
+                                             // A copy: an answer may
+                                             // set the answer for
+                                             // the dialogs that it
+                                             // opens itself.
+                                             const auto answer = answerDialog;
+                                             if (answer)
+                                                 answer(dialog);
+                                         },
+                                     .stationName = stationName,
+                                     .soundPlayer = &sound,
+                                     .clock = localClock});
         return *m_board;
     }
 
@@ -141,6 +144,18 @@ protected:
         settle();
     }
 
+    // Keys pressed where a real key goes: the widget that has the keyboard focus, or the window
+    // in front when none of its widgets has. Each key's work is waited for.
+    void press(const QList<Qt::Key>& keys) {
+        for (Qt::Key key : keys) {
+            ASSERT_TRUE(runUntil([] { return QApplication::activeWindow() != nullptr; }))
+                << "no window is in front";
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : QApplication::activeWindow(), key);
+            settleGateway();
+        }
+    }
+
     static constexpr const char* businessDay = "20261212";
 
     template <typename Control> Control* control(const char* name) {
@@ -148,7 +163,9 @@ protected:
     }
 
     QString stationName = QStringLiteral("KITCHEN1"); // set before the board is made
-    std::function<QDateTime()> localClock;            // this PC's clock; the real one when empty
+    bool keysOn = false;                    // Config.Ini [KEYS] ENABLED=1, set before startBoard
+    platform::MessageSink* boxes = nullptr; // real boxes instead of `messages`, when set
+    std::function<QDateTime()> localClock;  // this PC's clock; the real one when empty
     QTemporaryDir folder;
     RecordingMessageSink messages;
     RecordingSoundPlayer sound;

@@ -13,6 +13,7 @@
 #include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -95,7 +96,26 @@ const PanelOrder* BoardController::panelOrder(int panel) const {
 }
 
 void BoardController::setStatus(QStringView text, const QColor& colour) {
-    Q_EMIT statusChanged(text.toString(), colour);
+    m_statusText = text.toString();
+    m_statusColour = colour;
+    showStatus();
+}
+
+// While an action runs the status line says that the board is working, and how many presses
+// wait their turn; then it shows the board's own status again.
+void BoardController::showStatus() {
+    if (!m_actionRunning) {
+        Q_EMIT statusChanged(m_statusText, m_statusColour);
+        return;
+    }
+    const QString working = m_waiting.isEmpty()
+                                ? texts::statusWorking.toString()
+                                : texts::statusWorkingWaiting.toString().arg(m_waiting.size());
+    Q_EMIT statusChanged(working, Qt::cyan);
+}
+
+void BoardController::tell(platform::MessageIcon icon, const QString& text) {
+    m_seams.messages->tell(icon, text);
 }
 
 void BoardController::start() {
@@ -118,11 +138,11 @@ void BoardController::start() {
         if (date.dateLabel)
             Q_EMIT businessDateRead(*date.dateLabel);
         const auto idle = [this] {
-            m_seams.messages->warning(texts::openStoreFirst.toString());
+            tell(platform::MessageIcon::Warning, texts::openStoreFirst.toString());
             setStatus(texts::statusNotOpened, Qt::yellow);
         };
         if (answer.error) {
-            m_seams.messages->warning(answer.error->shownAs(texts::openDateFailed));
+            tell(platform::MessageIcon::Warning, answer.error->shownAs(texts::openDateFailed));
             idle();
             return;
         }
@@ -154,14 +174,17 @@ void BoardController::readSettings() {
         return m_seams.ini->ReadString(QStringLiteral("KEYS"), name, defaultText);
     });
     m_keyMap = keys.map;
+    if (!m_keyMap.enabled)
+        qInfo("%s", qPrintable(texts::keysOff.toString()));
     for (const QString& key : keys.badKeys)
         bad.append(u"[KEYS] " + key);
     if (!bad.isEmpty())
-        m_seams.messages->warning(texts::badSetting.toString().arg(bad.join(u'\n')));
+        tell(platform::MessageIcon::Warning, texts::badSetting.toString().arg(bad.join(u'\n')));
 }
 
 void BoardController::closeDown() {
     m_closing = true;
+    m_waiting.clear();
     m_refreshTimer->stop();
     m_touchTimer->stop();
     m_ageTimer->stop();
@@ -175,7 +198,7 @@ void BoardController::loadOptions(std::function<void()> then) {
             if (m_closing)
                 return;
             if (read.error)
-                m_seams.messages->error(read.error->shownAs(options::texts::readFailed));
+                tell(platform::MessageIcon::Error, read.error->shownAs(options::texts::readFailed));
             else
                 m_options = read.value;
             if (m_options.enabled(options::PrintOnFinish) && m_seams.ini)
@@ -209,6 +232,8 @@ void BoardController::tick() {
 
 void BoardController::touchPauseEnded() {
     m_touchTimer->stop();
+    // The line stays selected for the keys, but the panel's own keys are disarmed.
+    m_selection.touched = false;
     if (m_state.scanning)
         m_refreshTimer->start();
 }
@@ -325,20 +350,20 @@ void BoardController::showTrouble() {
 }
 
 void BoardController::readTotals(quint64 generation) {
-    m_seams.gateway->readTotals(
-        m_businessDate, m_state.store, m_seams.station,
-        [this, generation](pos::Answer<db::ResultSet> read) {
-            // A newer refresh, or panel 6 is no longer the totals panel.
-            if (generation != m_refreshGeneration || !showsOrderTotals(m_state, m_options))
-                return;
-            if (read.error) {
-                // The order refresh behind it reports an outage.
-                if (read.error->kind == pos::PosError::Kind::Refused)
-                    m_seams.messages->warning(read.error->shownAs(orders::texts::totalsFailed));
-                return;
-            }
-            Q_EMIT totalsRead(read.value);
-        });
+    const auto shown = [this, generation](pos::Answer<db::ResultSet> read) {
+        // A newer refresh, or panel 6 is no longer the totals panel.
+        if (generation != m_refreshGeneration || !showsOrderTotals(m_state, m_options))
+            return;
+        if (read.error) {
+            // The order refresh behind it reports an outage.
+            if (read.error->kind == pos::PosError::Kind::Refused)
+                tell(platform::MessageIcon::Warning,
+                     read.error->shownAs(orders::texts::totalsFailed));
+            return;
+        }
+        Q_EMIT totalsRead(read.value);
+    };
+    m_seams.gateway->readTotals(m_businessDate, m_state.store, m_seams.station, shown);
 }
 
 void BoardController::playNewOrderSound() {
@@ -398,8 +423,18 @@ void BoardController::turnPage(PageTurn turn) {
 }
 
 void BoardController::switchView() {
-    if (m_actionRunning)
+    // Behind a running action the switch waits its turn, as the cook pressed it.
+    if (m_actionRunning) {
+        queueAction({}, [this] {
+            switchViewNow();
+            actionEnded(ThenBoard::AsItIs);
+        });
         return;
+    }
+    switchViewNow();
+}
+
+void BoardController::switchViewNow() {
     if (!m_state.completedView) {
         m_state.orderPanelCount = panelsOnBoard;
         m_state.completedView = true;
@@ -453,7 +488,15 @@ void BoardController::touchLine(int panel, int row) {
     // The refresh waits for the cook's key, and comes back by itself when none comes.
     m_touchTimer->start();
 
-    select(selectionAt(panel, row));
+    Selection touched = selectionAt(panel, row);
+    touched.touched = true;
+    select(std::move(touched));
+}
+
+void BoardController::panelKey(int panel, ItemCode code) {
+    if (!m_selection.touched || m_selection.panel != panel || !m_touchTimer->isActive())
+        return;
+    itemKey(code);
 }
 
 Selection BoardController::selectionAt(int panel, int row) const {
@@ -553,13 +596,16 @@ void BoardController::keyPressed(KeyAction action) {
         return;
     case KeyAction::Done:
     case KeyAction::Cancel:
-    case KeyAction::Delete:
         // A first key only shows the selection: nothing is marked that the cook has not seen
         // selected.
         if (!first)
-            itemKey(action == KeyAction::Done     ? ItemCode::Done
-                    : action == KeyAction::Cancel ? ItemCode::Cancel
-                                                  : ItemCode::Delete);
+            itemKey(action == KeyAction::Done ? ItemCode::Done : ItemCode::Cancel);
+        return;
+    case KeyAction::Delete:
+        if (!first && !m_state.completedView && m_selection.isLine()) {
+            const PanelOrder* shown = panelOrder(m_selection.panel);
+            deleteAsked(m_selection, shown ? shown->orderNo : m_selection.salSeq);
+        }
         return;
     case KeyAction::Complete:
         if (!first)
@@ -579,27 +625,81 @@ void BoardController::keyPressed(KeyAction action) {
             callPanelPager(panel);
         return;
     case KeyAction::Recall:
-        dropOldCompletions();
-        if (m_state.completedView)
-            return;
-        if (m_recent.isEmpty())
-            m_seams.messages->information(texts::recallNone.toString());
-        else
-            Q_EMIT recallAsked();
+        askRecall();
         return;
     }
 }
 
-// ---- actions
-
-void BoardController::beginAction() {
-    m_actionRunning = true;
-    Q_EMIT actionRunningChanged(true);
+// The question names the order as its panel does; whatever the keys select while the box is
+// up, the delete acts on the sale selected at the press, and only on OK.
+void BoardController::deleteAsked(const Selection& order, const QString& orderNo) {
+    m_seams.messages->ask(platform::MessageIcon::Information,
+                          texts::deleteQuestion.toString().arg(orderNo),
+                          [self = QPointer<BoardController>(this), order](bool ok) {
+                              if (self && ok && !self->m_closing)
+                                  self->itemAction(ItemCode::Delete, order);
+                          });
 }
 
-void BoardController::endAction() {
+// ---- actions
+
+// The press's work starts at once when nothing runs, else waits its turn. A repeat of the same
+// action on the same target, running or waiting, is the same press again.
+void BoardController::queueAction(QString target, std::function<void()> start) {
+    if (m_closing)
+        return;
+    if (!target.isEmpty()) {
+        if (m_actionRunning && target == m_runningTarget)
+            return;
+        for (const WaitingAction& waiting : std::as_const(m_waiting))
+            if (waiting.target == target)
+                return;
+    }
+    m_waiting.append({.target = std::move(target), .start = std::move(start)});
+    if (m_actionRunning) {
+        showStatus();
+        return;
+    }
+    m_actionRunning = true;
+    Q_EMIT actionRunningChanged(true);
+    startNextAction();
+}
+
+void BoardController::startNextAction() {
+    WaitingAction next = m_waiting.takeFirst();
+    m_runningTarget = next.target;
+    showStatus();
+    next.start();
+}
+
+void BoardController::actionEnded(ThenBoard then, bool linkLost) {
+    m_runningTarget.clear();
+    if (m_closing) {
+        m_waiting.clear();
+        m_actionRunning = false;
+        return;
+    }
+    m_refreshAfterActions = m_refreshAfterActions || then == ThenBoard::Refresh;
+    if (linkLost && !m_waiting.isEmpty()) {
+        const qsizetype dropped = m_waiting.size();
+        m_waiting.clear();
+        tell(platform::MessageIcon::Warning, texts::pressesDropped.toString().arg(dropped));
+    }
+    if (!m_waiting.isEmpty()) {
+        startNextAction();
+        return;
+    }
     m_actionRunning = false;
     Q_EMIT actionRunningChanged(false);
+    showStatus();
+    const bool refreshNow = std::exchange(m_refreshAfterActions, false);
+    if (refreshNow) {
+        afterAction();
+    } else if (then == ThenBoard::ResumeRefresh) {
+        m_touchTimer->stop();
+        if (m_state.scanning)
+            m_refreshTimer->start();
+    }
 }
 
 // After an action: the board shows the database again and the scan switch decides whether the
@@ -633,53 +733,58 @@ void BoardController::readTickets(int mode, const Selection& order, const QStrin
 }
 
 void BoardController::itemKey(ItemCode code) {
-    if (m_state.completedView || m_actionRunning || !m_selection.isLine())
+    if (m_state.completedView || !m_selection.isLine())
         return;
+    itemAction(code, m_selection);
+}
+
+void BoardController::itemAction(ItemCode code, const Selection& line) {
     // Everything the action acts on, as it is at the press.
-    const Selection line = m_selection;
     const orders::ItemAction action{.code = code,
                                     .salYmd = line.salYmd,
                                     .salSeq = line.salSeq,
                                     .lineFilter = orders::statements::lineFilter(
                                         code, m_state.store, line.prodCd, line.tblSalSeq)};
     const bool printing = code == ItemCode::Done && m_options.enabled(options::PrintOnFinish);
-    beginAction();
-    m_seams.gateway->markLines(
-        action, [this, code, line, action, printing](pos::Answer<pos::Written> answer) {
-            endAction();
+    const QString target = u"lines " + QString::number(static_cast<int>(code)) + u' ' +
+                           line.salYmd + u' ' + line.salSeq + u' ' + action.lineFilter;
+    queueAction(target, [this, code, line, action, printing] {
+        m_seams.gateway->markLines(action, [this, code, line, action,
+                                            printing](pos::Answer<pos::Written> answer) {
             if (m_closing)
-                return;
+                return actionEnded(ThenBoard::AsItIs);
             if (answer.error) {
-                // The selection stays and the refresh stays paused, so that the cook can try again.
-                m_seams.messages->warning(
-                    answer.error->shownAs(QString(u"[ERROR] " + actionWord(code) + u' ')));
-                return;
+                // The selection stays and the refresh stays paused, so that the cook can try
+                // again.
+                tell(platform::MessageIcon::Warning,
+                     answer.error->shownAs(QString(u"[ERROR] " + actionWord(code) + u' ')));
+                return actionEnded(ThenBoard::KeepSelection,
+                                   answer.error->kind != pos::PosError::Kind::Refused);
             }
             if (answer.value.rows == 0) {
                 // Another station got there first: the panel was a refresh old.
-                m_seams.messages->information((code == ItemCode::Delete
-                                                   ? orders::texts::orderAlreadyDone
-                                                   : orders::texts::linesAlreadyDone)
-                                                  .toString());
-                afterAction();
-                return;
+                tell(platform::MessageIcon::Information,
+                     (code == ItemCode::Delete ? orders::texts::orderAlreadyDone
+                                               : orders::texts::linesAlreadyDone)
+                         .toString());
+                return actionEnded(ThenBoard::Refresh);
             }
             if (printing)
                 readTickets(2, line, action.lineFilter,
                             [this](devices::FinishTicketsRead read) { print(std::move(read)); });
             if (code == ItemCode::Delete && m_options.enabled(options::AlertNewOrder))
                 --m_state.paidOrderCount;
-            afterAction();
+            actionEnded(ThenBoard::Refresh);
         });
+    });
 }
 
 void BoardController::completeKey(int panel) {
-    if (m_state.completedView || m_actionRunning)
+    if (m_state.completedView)
         return;
     const PanelOrder* shown = panelOrder(panel);
     if (!shown || shown->orderKey.isEmpty())
         return;
-    m_refreshTimer->stop();
     Selection order;
     order.panel = panel;
     const QStringList key = shown->orderKey.split(u',');
@@ -697,31 +802,28 @@ void BoardController::completeKey(int panel) {
                      shown->lines.field(r, u"QTY").toString());
     RecentCompletion recent{.journal = {}, .orderNo = shown->orderNo, .items = items.join(u", ")};
     const bool printing = m_options.enabled(options::PrintOnFinish);
-    beginAction();
 
     const auto complete = [this, completion, recent](devices::FinishTicketsRead tickets) {
         m_seams.gateway->completeOrder(completion, [this, recent, tickets = std::move(tickets)](
                                                        pos::Answer<pos::Completed> answer) mutable {
-            endAction();
             if (m_closing)
-                return;
+                return actionEnded(ThenBoard::AsItIs);
             if (answer.value.historyError)
-                m_seams.messages->warning(orders::texts::historyFailed +
-                                          *answer.value.historyError);
+                tell(platform::MessageIcon::Warning,
+                     orders::texts::historyFailed + *answer.value.historyError);
             if (answer.error) {
                 // Nothing was written: the tickets of this completion are dropped unprinted.
-                m_seams.messages->warning(answer.error->shownAs(orders::texts::completionFailed));
-                m_touchTimer->stop();
-                if (m_state.scanning)
-                    m_refreshTimer->start();
-                return;
+                tell(platform::MessageIcon::Warning,
+                     answer.error->shownAs(orders::texts::completionFailed));
+                return actionEnded(ThenBoard::ResumeRefresh,
+                                   answer.error->kind != pos::PosError::Kind::Refused);
             }
             if (answer.value.written.rows == 0) {
                 // Another station completed or deleted the order first: its tickets never
                 // print and the waiting count stays.
-                m_seams.messages->information(orders::texts::orderAlreadyDone.toString());
-                afterAction();
-                return;
+                tell(platform::MessageIcon::Information,
+                     orders::texts::orderAlreadyDone.toString());
+                return actionEnded(ThenBoard::Refresh);
             }
             if (answer.value.journal) {
                 recent.journal = *answer.value.journal;
@@ -730,16 +832,20 @@ void BoardController::completeKey(int panel) {
             }
             if (m_options.enabled(options::AlertNewOrder))
                 --m_state.paidOrderCount;
-            afterAction();
             print(tickets);
+            actionEnded(ThenBoard::Refresh);
         });
     };
-    // The whole order's tickets are read before any mark changes: lines done one by one
-    // already had theirs.
-    if (printing)
-        readTickets(4, order, QString(), complete);
-    else
-        complete(devices::FinishTicketsRead{});
+    queueAction(u"complete " + order.salYmd + u' ' + order.salSeq,
+                [this, printing, order, complete] {
+                    m_refreshTimer->stop();
+                    // The whole order's tickets are read before any mark changes: lines done
+                    // one by one already had theirs.
+                    if (printing)
+                        readTickets(4, order, QString(), complete);
+                    else
+                        complete(devices::FinishTicketsRead{});
+                });
 }
 
 // ---- recall
@@ -777,9 +883,15 @@ QList<RecentCompletion> BoardController::recallList() const {
     return m_recent;
 }
 
+void BoardController::askRecall() {
+    dropOldCompletions();
+    if (m_recent.isEmpty())
+        tell(platform::MessageIcon::Information, texts::recallNone.toString());
+    else
+        Q_EMIT recallAsked();
+}
+
 void BoardController::recall(const QString& salSeq, const QString& at) {
-    if (m_actionRunning || m_state.completedView)
-        return;
     const auto found = std::find_if(m_recent.cbegin(), m_recent.cend(), [&](const auto& r) {
         return r.journal.salSeq == salSeq && r.journal.at == at;
     });
@@ -787,34 +899,40 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
         return;
     // What the recall restores, as it is at the press.
     const orders::CompletionJournal entry = found->journal;
-    m_refreshTimer->stop();
-    beginAction();
-    m_seams.gateway->recallOrder(entry, [this, entry](pos::Answer<orders::RecallRefusal> answer) {
-        endAction();
-        if (m_closing)
-            return;
-        if (answer.error) {
-            m_seams.messages->warning(answer.error->shownAs(texts::recallFailed));
-        } else if (answer.value == orders::RecallRefusal::Changed) {
-            m_seams.messages->warning(texts::recallChanged.toString());
-        } else if (answer.value == orders::RecallRefusal::SentOn) {
-            m_seams.messages->warning(texts::recallSentOn.toString());
-        } else {
-            m_recent.removeIf([&](const RecentCompletion& r) {
-                return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
-            });
-            if (m_journal) {
-                QList<orders::CompletionJournal> entries;
-                for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
-                    entries.append(it->journal);
-                m_journal->rewrite(entries);
+    queueAction(u"recall " + entry.salSeq + u' ' + entry.at, [this, entry] {
+        m_refreshTimer->stop();
+        m_seams.gateway->recallOrder(entry, [this,
+                                             entry](pos::Answer<orders::RecallRefusal> answer) {
+            if (m_closing)
+                return actionEnded(ThenBoard::AsItIs);
+            if (answer.error) {
+                tell(platform::MessageIcon::Warning, answer.error->shownAs(texts::recallFailed));
+                return actionEnded(ThenBoard::Refresh,
+                                   answer.error->kind != pos::PosError::Kind::Refused);
             }
-            // The order waits again as it did before: the count it was part of comes back, so
-            // its return sounds no new-order alert. No ticket is printed again.
-            if (m_options.enabled(options::AlertNewOrder))
-                ++m_state.paidOrderCount;
-        }
-        afterAction();
+            if (answer.value == orders::RecallRefusal::Changed) {
+                tell(platform::MessageIcon::Warning, texts::recallChanged.toString());
+            } else if (answer.value == orders::RecallRefusal::SentOn) {
+                tell(platform::MessageIcon::Warning, texts::recallSentOn.toString());
+            } else {
+                m_recent.removeIf([&](const RecentCompletion& r) {
+                    return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
+                });
+                if (m_journal) {
+                    QList<orders::CompletionJournal> entries;
+                    for (auto it = m_recent.crbegin(); it != m_recent.crend(); ++it)
+                        entries.append(it->journal);
+                    m_journal->rewrite(entries);
+                }
+                // The order waits again as it did before: the count it was part of comes
+                // back, so its return sounds no new-order alert. No ticket is printed
+                // again.
+                if (m_options.enabled(options::AlertNewOrder))
+                    ++m_state.paidOrderCount;
+            }
+            // In the completed view the refresh reads the view again.
+            actionEnded(ThenBoard::Refresh);
+        });
     });
 }
 

@@ -27,6 +27,7 @@ class QTimer;
 class TIniInfo;
 
 namespace platform {
+enum class MessageIcon;
 class MessageSink;
 class SoundPlayer;
 } // namespace platform
@@ -40,8 +41,8 @@ struct PrinterState;
 
 namespace board {
 
-// What the cook's touch selected: a line of an order panel, with everything an action on it
-// needs, taken from the panel's order at the moment of the touch.
+// What the cook's touch or keys selected: a line of an order panel, with everything an action
+// on it needs, taken from the panel's order at the moment of the touch.
 struct Selection {
     int panel = 0; // 1 to 6; 0 when nothing is selected
     int row = -1;  // the line of the panel's grid; -1 for none
@@ -50,6 +51,9 @@ struct Selection {
     QString prodCd;
     QString tblSalSeq;
     QString billText;
+    // Touched on its panel during the touch pause now running: only such a line arms that
+    // panel's own keys (완료, 취소, 삭제). A selection made by keys never does.
+    bool touched = false;
 
     // A line with its whole key: the item keys act on it.
     [[nodiscard]] bool isLine() const;
@@ -81,10 +85,12 @@ struct BoardSeams {
 // timers, the health of the link and the cook's actions. The window shows what it says (the
 // signals) and passes it the cook's touches and keys.
 //
-// Every wait is an answer of the gateway: nothing here runs an event loop. An action takes
-// what it acts on at the press and goes on in the answer's callback; while it runs, the item
-// and complete keys are ignored (a double tap makes one action). A refresh answers only when it
-// is the one asked for last.
+// Every wait is an answer of the gateway: nothing here runs an event loop, and no box waits for
+// the cook (MessageSink::tell, ask). An action takes what it acts on at the press and goes on in
+// the answer's callback. Presses that come while an action runs wait their turn in the order of
+// the presses, each with what it took at its press; a repeat of the same action on the same
+// target folds into the one waiting or running (a double tap makes one action). A refresh
+// answers only when it is the one asked for last.
 class BoardController final : public QObject {
     Q_OBJECT
 public:
@@ -103,9 +109,13 @@ public:
 
     // The cook's inputs.
     void touchLine(int panel, int row);
-    // A key of the key map (Config.Ini [KEYS]). The first key makes a selection (panel 1) that
-    // stays from then on: it follows its order across refreshes and, when the order has left,
-    // stays with the order now in its panel.
+    // 완료, 취소 or 삭제 on panel n's own keys: acts only on a line touched on that panel during
+    // the touch pause now running; otherwise nothing happens.
+    void panelKey(int panel, orders::statements::ItemCode code);
+    // A key of the key map (Config.Ini [KEYS], while it is on). The first key makes a
+    // selection (panel 1) that stays from then on: it follows its order across refreshes and,
+    // when the order has left, stays with the order now in its panel. The delete key asks first,
+    // for the order selected at the press.
     void keyPressed(KeyAction action);
     [[nodiscard]] const KeyMap& keyMap() const { return m_keyMap; }
     // Keys were used: the selection is kept across refreshes.
@@ -117,6 +127,10 @@ public:
     static constexpr int recallCount = 10;
     static constexpr int recallWindowSeconds = 600;
     [[nodiscard]] QList<RecentCompletion> recallList() const;
+    // The recall key, or the recall button of the completed view: the list (recallAsked), or
+    // the cook told that there is nothing to take back.
+    void askRecall();
+    // Takes back the completion; in the completed view the view is read again after it.
     void recall(const QString& salSeq, const QString& at);
     [[nodiscard]] QString journalPath() const;
     void itemKey(orders::statements::ItemCode code);
@@ -161,8 +175,10 @@ public:
     [[nodiscard]] const PageWindow& pageWindow() const { return m_pageWindow; }
     // The order shown on panel n (1 to 6); null when it shows none.
     [[nodiscard]] const PanelOrder* panelOrder(int panel) const;
-    // An action waits for its answer; the item and complete keys wait for it.
+    // An action waits for its answer; the presses after it wait their turn.
     [[nodiscard]] bool actionRunning() const { return m_actionRunning; }
+    // The presses waiting behind the running action.
+    [[nodiscard]] qsizetype actionsWaiting() const { return m_waiting.size(); }
     // A refresh was handed to the database and its answer is still out.
     [[nodiscard]] bool refreshPending() const { return m_refreshPending; }
     [[nodiscard]] QTimer* refreshTimer() const { return m_refreshTimer; }
@@ -218,8 +234,22 @@ private:
     void followSelection();
     void moveSelection(int panel, int row);
     void afterAction();
-    void beginAction();
-    void endAction();
+    // A press's work in line: target names what it does to what (empty: it never folds), start
+    // begins it, and its answer calls actionEnded.
+    void queueAction(QString target, std::function<void()> start);
+    void startNextAction();
+    // How the board goes on after an action: shows the database again, or keeps the selection
+    // and the paused refresh for another try, or only lets the refresh run again, or leaves it
+    // as the action left it (the view switch). The board is read again after the last action
+    // of a run when any of them asked for it.
+    enum class ThenBoard { Refresh, KeepSelection, ResumeRefresh, AsItIs };
+    // The running action's answer came; linkLost drops the presses waiting behind it.
+    void actionEnded(ThenBoard then, bool linkLost = false);
+    void showStatus();
+    void switchViewNow();
+    void tell(platform::MessageIcon icon, const QString& text);
+    void itemAction(orders::statements::ItemCode code, const Selection& line);
+    void deleteAsked(const Selection& order, const QString& orderNo);
     void applyLayout(const PanelLayout& layout);
     void playNewOrderSound();
     void readSettings();
@@ -256,6 +286,15 @@ private:
     quint64 m_refreshGeneration = 0;
     bool m_refreshPending = false;
     bool m_actionRunning = false;
+    struct WaitingAction {
+        QString target;
+        std::function<void()> start;
+    };
+    QList<WaitingAction> m_waiting;
+    QString m_runningTarget;
+    bool m_refreshAfterActions = false; // an action of the run wants the panels read again
+    QString m_statusText;               // what the status line shows when no action runs
+    QColor m_statusColour;
     bool m_closing = false;
 };
 

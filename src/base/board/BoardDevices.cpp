@@ -27,7 +27,7 @@ void BoardController::openPager() {
     m_seams.devices->openPager(
         devices::serialDevicePath(*m_seams.ini, config.portName), config.rate, [this](bool opened) {
             if (!opened)
-                m_seams.messages->warning(devices::texts::pagerOpenFailed.toString());
+                tell(platform::MessageIcon::Warning, devices::texts::pagerOpenFailed.toString());
         });
 }
 
@@ -36,7 +36,7 @@ void BoardController::callPager(const QString& number, devices::PagerCommand com
         return;
     m_seams.devices->callPager(number, command, [this](bool sent) {
         if (!sent)
-            m_seams.messages->warning(devices::texts::pagerCallFailed.toString());
+            tell(platform::MessageIcon::Warning, devices::texts::pagerCallFailed.toString());
     });
 }
 
@@ -53,8 +53,8 @@ void BoardController::callPanelPager(int panel) {
 // a batch whose action failed was never handed over.
 void BoardController::print(devices::FinishTicketsRead read) {
     if (read.omittedTickets > 0)
-        m_seams.messages->warning(devices::texts::ticketsOmitted +
-                                  QString::number(read.omittedTickets));
+        tell(platform::MessageIcon::Warning,
+             devices::texts::ticketsOmitted + QString::number(read.omittedTickets));
     QList<QByteArray> tickets = std::move(read.tickets);
     if (tickets.isEmpty() || !m_seams.devices || !m_seams.ini)
         return;
@@ -66,7 +66,7 @@ void BoardController::print(devices::FinishTicketsRead read) {
     m_seams.devices->print(std::move(tickets), settings, device,
                            [this](const std::optional<QString>& error) {
                                if (error)
-                                   m_seams.messages->error(*error);
+                                   tell(platform::MessageIcon::Error, *error);
                            });
 }
 

@@ -37,6 +37,21 @@ inline constexpr QStringView recallSentOn =
     u"이 주문의 완료 내역이 이미 전송되었습니다.\n되돌리지 않았습니다.";
 inline constexpr QStringView recallFailed = u"[ERROR] 주문 되돌리기 ";
 
+// While an action waits for its answer, and how many presses wait behind it.
+inline constexpr QStringView statusWorking = u"처리중";
+inline constexpr QStringView statusWorkingWaiting = u"처리중 (대기 %1)";
+// The link went while presses waited their turn: none of them was done.
+inline constexpr QStringView pressesDropped =
+    u"서버와의 연결이 끊겨 기다리던 작업 %1건을 하지 않았습니다.\n다시 눌러 주십시오.";
+// The delete key asks first, for the order selected at the press.
+inline constexpr QStringView deleteQuestion = u"주문 [ %1 ]\r\n삭제 처리 하시겠습니까?";
+// The recall button of the completed-orders view.
+inline constexpr QStringView recallCaption = u"되돌리기";
+// Config.Ini [KEYS] while the key map is off: once in the start-up log.
+inline constexpr QStringView keysOff =
+    u"keys: the key map is off; to work the board from a bump bar or keyboard set ENABLED=1 "
+    u"in the [KEYS] section of Config.Ini";
+
 // A Config.Ini key of the board whose text is not understood: its text, then the default used.
 inline constexpr QStringView badSetting = u"Config.Ini 설정을 읽을 수 없어 기본값을 씁니다.\n%1";
 inline constexpr QStringView badOrderAge = u"[BOARD] ORDER_AGE=%1 → %2";

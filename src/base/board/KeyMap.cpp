@@ -41,6 +41,8 @@ std::optional<QKeyCombination> parseKey(QStringView text) {
 }
 
 std::optional<KeyAction> KeyMap::actionFor(QKeyCombination pressed) const {
+    if (!enabled)
+        return std::nullopt;
     // The keypad's digits are the digits: a bump bar or keypad sends them with the keypad mark.
     const auto plain = [](QKeyCombination key) {
         return QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key());
@@ -55,6 +57,10 @@ std::optional<KeyAction> KeyMap::actionFor(QKeyCombination pressed) const {
 KeyMapRead
 readKeyMap(const std::function<QString(const QString& name, const QString& defaultText)>& read) {
     KeyMapRead result;
+    const QString enabled = read(keysEnabledName.toString(), QStringLiteral("0")).trimmed();
+    result.map.enabled = enabled == keysOn;
+    if (enabled != keysOn && enabled != u"0")
+        result.badKeys.append(keysEnabledName + u'=' + enabled);
     for (std::size_t i = 0; i < keyBindings().size(); ++i) {
         const KeyBinding& binding = keyBindings().at(i);
         const QString name = binding.name.toString();

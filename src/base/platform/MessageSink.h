@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 enum class MessageIcon { Information, Warning, Error };
@@ -9,9 +11,12 @@ enum class MessageIcon { Information, Warning, Error };
 // Every message of the program to the cook goes through this seam, so that tests can read the
 // exact texts and answer the questions without a screen.
 //
-// A box (show, askOkCancel) waits for the cook. A notice does not: it is shown beside the work,
-// which goes on behind it, and it goes away when the program withdraws it (the trouble it told
-// of is over) or the cook closes it. There is one notice at a time; a new one replaces it.
+// A box (show, askOkCancel) waits for the cook: for start-up and the windows of its own that a
+// step opens. Once the board is on the screen nothing waits for a box: what an action has to
+// say is told (tell) and what it asks is answered later (ask), while the refresh goes on behind
+// the box. A notice does not wait either: it is shown beside the work, and it goes away when
+// the program withdraws it (the trouble it told of is over) or the cook closes it. There is one
+// notice at a time; a new one replaces it.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
@@ -20,6 +25,15 @@ public:
     virtual void show(MessageIcon icon, const QString& text) = 0;
     // A box with OK and Cancel; true when OK was chosen.
     virtual bool askOkCancel(MessageIcon icon, const QString& text) = 0;
+
+    // A box with one OK button that returns at once; the cook closes it when he likes. The
+    // base shows a box that waits, for sinks that have no other.
+    virtual void tell(MessageIcon icon, const QString& text) { show(icon, text); }
+    // A question with OK and Cancel that returns at once: answered(true) runs when OK is
+    // chosen, answered(false) for Cancel or when the box goes without an answer.
+    virtual void ask(MessageIcon icon, const QString& text, std::function<void(bool)> answered) {
+        answered(askOkCancel(icon, text));
+    }
 
     // Shows the notice, or replaces the one shown; returns at once.
     virtual void showNotice(MessageIcon icon, const QString& text) = 0;

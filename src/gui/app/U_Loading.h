@@ -65,6 +65,14 @@ public:
 
     void show(platform::MessageIcon icon, const QString& text) override;
     bool askOkCancel(platform::MessageIcon icon, const QString& text) override;
+    // A box told or asked, and a notice, wait for nobody: they come once the board is up.
+    void tell(platform::MessageIcon icon, const QString& text) override {
+        m_boxes.tell(icon, text);
+    }
+    void ask(platform::MessageIcon icon, const QString& text,
+             std::function<void(bool)> answered) override {
+        m_boxes.ask(icon, text, std::move(answered));
+    }
     // A notice waits for nobody: the splash stays where it is.
     void showNotice(platform::MessageIcon icon, const QString& text) override {
         m_boxes.showNotice(icon, text);

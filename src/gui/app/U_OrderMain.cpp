@@ -148,6 +148,12 @@ void TfmOrderMain::buildControls() {
     btnStop->setFont(pixelFont(malgunGothic, 19, true));
     btnStop->setStyleSheet(btnStop->styleSheet() + QStringLiteral("QPushButton { color: white; }"));
     connect(btnStop, &QPushButton::clicked, this, &TfmOrderMain::btnStopClick);
+    btnRecall = place(new platform::FlatButton(this, 0, board::texts::recallCaption.toString()),
+                      "btnRecall", btnStop->geometry());
+    btnRecall->setFont(btnStop->font());
+    btnRecall->setStyleSheet(btnStop->styleSheet());
+    btnRecall->hide();
+    connect(btnRecall, &QPushButton::clicked, this, [this] { m_controller->askRecall(); });
     btnClose = place(new platform::FlatButton(this), "btnClose", {960, 4, 61, 60});
     connect(btnClose, &QPushButton::clicked, this, &TfmOrderMain::btnCloseClick);
 

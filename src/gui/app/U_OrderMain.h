@@ -138,6 +138,9 @@ private:
     void applyPanelLayout(const board::PanelLayout& layout);
     void showSelection(int from, int to);
     void showRecall();
+    // The picture of panel n when it is not the selected one: the completed view's, the
+    // totals', or the board's.
+    [[nodiscard]] QImage restingPicture(int panel) const;
     void showView(bool completedView);
 
     // Start-up steps that other parts of the board own; each runs at its fixed point.
@@ -177,6 +180,8 @@ private:
     QPushButton* btnBellSend = nullptr;
     QPushButton* btnBellDelete = nullptr;
     platform::FlatButton* btnStop = nullptr;
+    // In the completed-orders view, in the scan switch's place: the recall list.
+    platform::FlatButton* btnRecall = nullptr;
     platform::FlatButton* btnClose = nullptr;
     QLabel* Panel = nullptr;
     platform::FlatButton* btnOption = nullptr;

@@ -126,12 +126,20 @@ void TfmOrderMain::showSelection(int from, int to) {
     }
     if (from > 0 && from != to) {
         if (board::TFrame1* previous = orderPanel(from))
-            previous->setPicture(m_skinImages.frameBase0);
+            previous->setPicture(restingPicture(from));
     }
     if (to > 0) {
         if (board::TFrame1* selected = orderPanel(to))
             selected->setPicture(m_skinImages.frameBase1);
     }
+}
+
+QImage TfmOrderMain::restingPicture(int panel) const {
+    if (state().completedView)
+        return m_skinImages.frameType2;
+    if (panel == board::totalsPanel && board::showsOrderTotals(state(), kitchenOptions()))
+        return m_skinImages.frameType1;
+    return m_skinImages.frameBase0;
 }
 
 void TfmOrderMain::keyPressEvent(QKeyEvent* event) {
@@ -151,6 +159,8 @@ void TfmOrderMain::showRecall() {
     m_seams.runModal(dialog);
     if (const board::RecentCompletion* chosen = dialog.chosen())
         m_controller->recall(chosen->journal.salSeq, chosen->journal.at);
+    // Without a window manager nobody hands the keyboard back to the board.
+    activateWindow();
     setFocus();
 }
 

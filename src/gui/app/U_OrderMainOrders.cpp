@@ -27,9 +27,9 @@ void TfmOrderMain::DBGridOnCellClick(int panelNumber, int row) {
     m_controller->touchLine(panelNumber, row);
 }
 
-// The item keys of every panel act on the selected line, wherever it is.
-void TfmOrderMain::ItemButtonClick(int /*panelNumber*/, int code) {
-    m_controller->itemKey(static_cast<orders::statements::ItemCode>(code));
+// A panel's item keys act only on a line touched on that panel (the controller decides).
+void TfmOrderMain::ItemButtonClick(int panelNumber, int code) {
+    m_controller->panelKey(panelNumber, static_cast<orders::statements::ItemCode>(code));
 }
 
 void TfmOrderMain::OrderCompleteClick(int panelNumber) {
@@ -46,7 +46,12 @@ void TfmOrderMain::showView(bool completedView) {
         for (board::TFrame1* panel : std::as_const(m_orderPanels))
             panel->layAsCompleted(*first, m_skinImages.frameType2);
         Panel->setText(orders::texts::completedTitle.toString());
+        // The scan switch does nothing in this view; the recall takes its place.
+        btnStop->hide();
+        btnRecall->show();
     } else {
+        btnRecall->hide();
+        btnStop->show();
         const bool postpaid = state().store == board::StoreKind::Postpaid;
         for (board::TFrame1* panel : std::as_const(m_orderPanels))
             panel->layAsBoard(postpaid, m_skinImages.frameBase0);

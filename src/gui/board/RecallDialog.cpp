@@ -59,6 +59,9 @@ RecallDialog::RecallDialog(QList<RecentCompletion> completions, const KeyMap& ke
     layout->addWidget(title);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    m_list->installEventFilter(this);
+    for (QAbstractButton* button : buttons->buttons())
+        button->installEventFilter(this);
     m_list->setFocus();
 }
 
@@ -70,33 +73,43 @@ const RecentCompletion* RecallDialog::chosen() const {
 }
 
 void RecallDialog::keyPressEvent(QKeyEvent* event) {
-    const std::optional<KeyAction> action = m_keys.actionFor(event->keyCombination());
-    if (!action) {
+    if (actOnKey(*event))
+        event->accept();
+    else
         QDialog::keyPressEvent(event);
-        return;
-    }
+}
+
+bool RecallDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && actOnKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RecallDialog::actOnKey(const QKeyEvent& event) {
+    const std::optional<KeyAction> action = m_keys.actionFor(event.keyCombination());
+    if (!action)
+        return false;
     const int last = m_list->count() - 1;
     switch (*action) {
     case KeyAction::LineUp:
     case KeyAction::PreviousOrder:
         m_list->setCurrentRow(std::max(0, m_list->currentRow() - 1));
-        break;
+        return true;
     case KeyAction::LineDown:
     case KeyAction::NextOrder:
         m_list->setCurrentRow(std::min(last, m_list->currentRow() + 1));
-        break;
+        return true;
     case KeyAction::Done:
     case KeyAction::Complete:
     case KeyAction::Recall:
         accept();
-        break;
+        return true;
     case KeyAction::CompletedView:
         reject();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    event->accept();
 }
 
 } // namespace board

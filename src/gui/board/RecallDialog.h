@@ -25,8 +25,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The map's keys reach the dialog before the list or a button sees them: the list would
+    // take a digit for a search of its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Does what the map's key means in the list; false for a key of no action here.
+    bool actOnKey(const QKeyEvent& event);
+
     QList<RecentCompletion> m_completions;
     KeyMap m_keys;
     QListWidget* m_list;

@@ -23,6 +23,11 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box over its window that returns at once: window-modal, so that the board behind it takes
+// no touch meanwhile, but its timers and answers go on; it deletes itself when it closes.
+QMessageBox* openBox(QWidget* parent, MessageIcon icon, const QString& text,
+                     QMessageBox::StandardButtons buttons);
+
 int runBox(QWidget* parent, MessageIcon icon, const QString& text,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, buttons, parent);
@@ -61,6 +66,19 @@ protected:
     }
 };
 
+QMessageBox* openBox(QWidget* parent, MessageIcon icon, const QString& text,
+                     QMessageBox::StandardButtons buttons) {
+    auto* box = new QMessageBox(boxIcon(icon), QApplication::applicationDisplayName(), text,
+                                buttons, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->installEventFilter(new InsideOwnerWindow(box));
+    box->show();
+    box->raise();
+    box->activateWindow();
+    return box;
+}
+
 } // namespace
 
 int execInFront(QDialog& dialog) {
@@ -90,6 +108,18 @@ void QtMessageSink::show(MessageIcon icon, const QString& text) {
 
 bool QtMessageSink::askOkCancel(MessageIcon icon, const QString& text) {
     return runBox(m_parent, icon, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void QtMessageSink::tell(MessageIcon icon, const QString& text) {
+    openBox(m_parent, icon, text, QMessageBox::Ok);
+}
+
+void QtMessageSink::ask(MessageIcon icon, const QString& text, std::function<void(bool)> answered) {
+    QMessageBox* box = openBox(m_parent, icon, text, QMessageBox::Ok | QMessageBox::Cancel);
+    // finished comes once, also when the box is closed without a button (Escape: Cancel).
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)](int) {
+        answered(box->clickedButton() == box->button(QMessageBox::Ok));
+    });
 }
 
 void QtMessageSink::showNotice(MessageIcon icon, const QString& text) {

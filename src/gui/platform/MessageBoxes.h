@@ -14,7 +14,8 @@ namespace platform {
 // program and holding the keyboard focus, also on a screen without a window manager.
 int execInFront(QDialog& dialog);
 
-// The real boxes, modal over the given window; the notice is a box without a loop of its own.
+// The real boxes, modal over the given window. A box told or asked and the notice have no loop
+// of their own: the program's loop runs on while they are up.
 class QtMessageSink final : public MessageSink {
 public:
     explicit QtMessageSink(QWidget* parent = nullptr);
@@ -23,6 +24,8 @@ public:
 
     void show(MessageIcon icon, const QString& text) override;
     bool askOkCancel(MessageIcon icon, const QString& text) override;
+    void tell(MessageIcon icon, const QString& text) override;
+    void ask(MessageIcon icon, const QString& text, std::function<void(bool)> answered) override;
     void showNotice(MessageIcon icon, const QString& text) override;
     void withdrawNotice() override;
     [[nodiscard]] bool noticeShown() const override;
