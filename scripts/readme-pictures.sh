@@ -20,7 +20,8 @@ server=$(bash scripts/fbserver.sh start)
 station=$(hostname | cut -c1-30)
 mkdir -p "$pictures" "$work/board" "$work/tmp" "$work/screen"
 cp build/src/plenvo build/src/ImageLoad.dll "$work/board/"
-printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n' "$server" >"$work/board/Config.Ini"
+# The keys are switched on: the pictures of the key selection and the recall list need them.
+printf '[SERVER]\r\nSERVERNAME=%s\r\nORDERTYPE=0\r\n[KEYS]\r\nENABLED=1\r\n' "$server" >"$work/board/Config.Ini"
 # The table board's elapsed-time colours: from 20 minutes light green, from 40 orange, from 60 red.
 printf '[BRON_TIX]\r\nColor01=13434828\r\nColor11=0\r\nTime01=20\r\nColor02=3381759\r\nColor12=0\r\nTime02=40\r\nColor03=255\r\nColor13=16777215\r\nTime03=60\r\nColor04=255\r\nColor14=16777215\r\nTime04=0\r\n' \
     >"$work/board/Option.ini"
