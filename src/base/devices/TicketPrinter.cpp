@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <QThread>
 
 #include <array>
@@ -73,13 +74,12 @@ std::optional<QString> TicketPrinter::send(const QByteArray& bytes) {
     return failure;
 }
 
-std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
-                                          const PrinterSettings& settings,
-                                          const QString& devicePath) {
-    const QString portName = printerPortName(settings.portNumber);
+PrintRunEnd TicketPrinter::run(const QList<QByteArray>& tickets, const PrinterSettings& settings,
+                               const QString& devicePath) {
+    const QString where = printerPortName(settings.portNumber) + u" (" + devicePath + u")";
     const std::optional<qint32> rate = printerRate(settings.rate);
     if (!rate)
-        return texts::printerBadRate + settings.rate;
+        return {.failure = texts::printerBadRate + settings.rate, .boxed = true};
 
     closePort();
     // At most 201 probes 10 ms apart, and never much longer than that in all, however slowly
@@ -88,12 +88,15 @@ std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
     bool found = printerPortExists(devicePath);
     for (int probe = 2; probe <= probes && !found && !probeTime.hasExpired(); ++probe) {
         if (m_stop.stop_requested())
-            return std::nullopt;
+            return {};
         QThread::msleep(static_cast<unsigned long>(probePause.count()));
         found = printerPortExists(devicePath);
     }
-    if (!found)
-        return std::nullopt;
+    if (!found) {
+        qWarning("printer port %s not found: %lld ticket(s) not printed", qPrintable(where),
+                 static_cast<long long>(tickets.size()));
+        return {.failure = texts::printerNotFound + where, .boxed = false};
+    }
 
     const bool handshake = settings.handshake != u"0";
     KitchenOrder.setPortName(devicePath);
@@ -104,8 +107,8 @@ std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
     KitchenOrder.setFlowControl(handshake ? QSerialPort::HardwareControl
                                           : QSerialPort::NoFlowControl);
     if (!KitchenOrder.open(QIODevice::ReadWrite))
-        return texts::printerOpenFailed + portName + u" (" + devicePath + u"): " +
-               KitchenOrder.errorString();
+        return {.failure = texts::printerOpenFailed + where + u": " + KitchenOrder.errorString(),
+                .boxed = true};
     // Not every device has the modem lines (a pseudo-terminal has none): their failure is not
     // the printer's.
     KitchenOrder.setDataTerminalReady(handshake);
@@ -118,9 +121,9 @@ std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
         if (!failure)
             failure = send(cutSequence());
         if (failure)
-            return texts::printerWriteFailed + portName + u" (" + devicePath + u"): " + *failure;
+            return {.failure = texts::printerWriteFailed + where + u": " + *failure, .boxed = true};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace devices
