@@ -45,17 +45,23 @@ protected:
     QList<QByteArray> tickets;
 };
 
+// With the DTR/DSR handshake too: the driver's flow control stays off (Linux has none for DSR)
+// and the run waits on DSR itself, which a pseudo-terminal cannot report: it prints without
+// waiting, and the log says so once.
 TEST_F(PrinterTest, EachTicketArrivesFollowedByTheCut) {
+    const LogCapture log;
     tickets = {ticket(u"김치찌개"_s), ticket(u"떡볶이"_s)};
     const QByteArray expected = tickets[0] + cut + tickets[1] + cut;
-    for (const QString& handshake : {u"0"_s, u"1"_s}) {
+    for (const QString& handshake : {u"0"_s, u"1"_s, u"1"_s}) {
         SCOPED_TRACE(handshake.toStdString());
         EXPECT_EQ(run(far.path(), u"19200"_s, handshake), devices::PrintRunEnd{});
         EXPECT_EQ(far.take(expected.size()).toHex(' '), expected.toHex(' '));
         EXPECT_EQ(printer.port().baudRate(), 19200);
-        EXPECT_EQ(printer.port().flowControl(),
-                  handshake == u"0" ? QSerialPort::NoFlowControl : QSerialPort::HardwareControl);
+        EXPECT_EQ(printer.port().flowControl(), QSerialPort::NoFlowControl);
     }
+    EXPECT_EQ(log.linesWith(u"modem lines"),
+              QStringList{u"printer port COM5 ("_s + far.path() +
+                          u") cannot report its modem lines: printing without waiting for DSR"_s});
 }
 
 // An unplugged adapter, or no port chosen: nothing is printed and the cook gets no box, but the

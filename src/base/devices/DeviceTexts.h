@@ -30,6 +30,8 @@ inline const QString printerPrinting = QStringLiteral("주문서 출력 중 (%1�
 inline const QString printerFailedAt = QStringLiteral("주문서 출력 실패 %1");
 // The detail of a write that the far end did not take in time.
 inline constexpr QStringView writeTimedOut = u"쓰기 시간 초과";
+// The detail of a write with the DTR/DSR handshake whose printer kept DSR low until the bound.
+inline constexpr QStringView printerNotReady = u"프린터 준비 안 됨 (DSR)";
 // The detail of a write that was cut short because the program is ending.
 inline constexpr QStringView writeInterrupted = u"쓰기 중단";
 

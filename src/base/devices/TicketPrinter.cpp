@@ -2,6 +2,7 @@
 
 #include "devices/ComPortNames.h"
 #include "devices/DeviceTexts.h"
+#include "devices/DsrHandshake.h"
 #include "devices/FinishTicket.h"
 #include "devices/SerialIo.h"
 
@@ -66,9 +67,23 @@ void TicketPrinter::closePort() {
         KitchenOrder.close();
 }
 
-std::optional<QString> TicketPrinter::send(const QByteArray& bytes) {
-    auto failure =
-        writeAndWait(KitchenOrder, bytes, writeBound(bytes.size(), writePerByte), m_stop);
+std::optional<QString> TicketPrinter::send(const QByteArray& bytes, bool handshake,
+                                           const QString& where) {
+    const std::chrono::milliseconds bound = writeBound(bytes.size(), writePerByte);
+    std::optional<QString> failure;
+    if (handshake) {
+        SerialPrinterLine line(KitchenOrder, m_stop);
+        const HandshakeWrite written = writeWithHandshake(line, bytes, bound, m_stop);
+        if (written.linesUnknown && !m_saidLinesUnknown) {
+            m_saidLinesUnknown = true;
+            qWarning("printer port %s cannot report its modem lines: printing without waiting "
+                     "for DSR",
+                     qPrintable(where));
+        }
+        failure = written.failure;
+    } else {
+        failure = writeAndWait(KitchenOrder, bytes, bound, m_stop);
+    }
     if (failure)
         closePort();
     return failure;
@@ -98,28 +113,27 @@ PrintRunEnd TicketPrinter::run(const QList<QByteArray>& tickets, const PrinterSe
         return {.failure = texts::printerNotFound + where, .boxed = false};
     }
 
+    // Linux has no DTR/DSR flow control: the handshake is done here, on DSR, not by the driver.
     const bool handshake = settings.handshake != u"0";
     KitchenOrder.setPortName(devicePath);
     KitchenOrder.setBaudRate(*rate);
     KitchenOrder.setDataBits(QSerialPort::Data8);
     KitchenOrder.setParity(QSerialPort::NoParity);
     KitchenOrder.setStopBits(QSerialPort::OneStop);
-    KitchenOrder.setFlowControl(handshake ? QSerialPort::HardwareControl
-                                          : QSerialPort::NoFlowControl);
+    KitchenOrder.setFlowControl(QSerialPort::NoFlowControl);
     if (!KitchenOrder.open(QIODevice::ReadWrite))
         return {.failure = texts::printerOpenFailed + where + u": " + KitchenOrder.errorString(),
                 .boxed = true};
     // Not every device has the modem lines (a pseudo-terminal has none): their failure is not
     // the printer's.
     KitchenOrder.setDataTerminalReady(handshake);
-    if (!handshake)
-        KitchenOrder.setRequestToSend(false);
+    KitchenOrder.setRequestToSend(handshake);
     KitchenOrder.clearError();
 
     for (const QByteArray& ticket : tickets) {
-        std::optional<QString> failure = send(ticket);
+        std::optional<QString> failure = send(ticket, handshake, where);
         if (!failure)
-            failure = send(cutSequence());
+            failure = send(cutSequence(), handshake, where);
         if (failure)
             return {.failure = texts::printerWriteFailed + where + u": " + *failure, .boxed = true};
     }

@@ -59,8 +59,11 @@ public:
     // the caller): closes the port, probes the device until it can be opened, opens it with the
     // settings and writes every ticket followed by the cut. Its end, boxed: a rate that is not
     // one of the five (the port is not touched), an open that failed, a write that failed,
-    // timed out (5 ms per byte plus one second) or was stopped. Not boxed, with one log line:
-    // a device that never could be opened (nothing is printed).
+    // timed out (5 ms per byte plus one second, the waits for DSR included) or was stopped.
+    // Not boxed, with one log line: a device that never could be opened (nothing is printed).
+    // With the handshake on, DTR and RTS are raised, the driver's flow control is off and the
+    // tickets go out through writeWithHandshake; a port that cannot report its lines prints
+    // without waiting, and the log says so once.
     [[nodiscard]] PrintRunEnd run(const QList<QByteArray>& tickets, const PrinterSettings& settings,
                                   const QString& devicePath);
 
@@ -68,11 +71,13 @@ public:
     [[nodiscard]] const QSerialPort& port() const { return KitchenOrder; }
 
 private:
-    [[nodiscard]] std::optional<QString> send(const QByteArray& bytes);
+    [[nodiscard]] std::optional<QString> send(const QByteArray& bytes, bool handshake,
+                                              const QString& where);
     void closePort();
 
     std::stop_token m_stop;
     QSerialPort KitchenOrder;
+    bool m_saidLinesUnknown = false;
 };
 
 } // namespace devices
