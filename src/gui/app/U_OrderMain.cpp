@@ -96,7 +96,11 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     connect(btnBellDelete, &QPushButton::clicked, this, &TfmOrderMain::btnBellDeleteClick);
 }
 
-TfmOrderMain::~TfmOrderMain() = default;
+// The table board borrows this window's connection, INI component and message sink: it goes
+// first (it has no parent, so nothing else would take it away).
+TfmOrderMain::~TfmOrderMain() {
+    delete m_tableBoard;
+}
 
 void TfmOrderMain::buildControls() {
     setFixedSize(clientWidth, clientHeight);
