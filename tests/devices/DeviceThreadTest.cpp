@@ -2,6 +2,7 @@
 #include "devices/DeviceTexts.h"
 #include "devices/FinishTicket.h"
 
+#include "LogCapture.h"
 #include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,30 @@ TEST_F(DeviceThreadTest, AFailedRunIsShownUntilARunEndsWithoutError) {
     EXPECT_TRUE(afterFirst->failedAt.isValid());
     EXPECT_EQ(afterFirst->ticketsPending, 1);
 
+    EXPECT_EQ(errors[1], std::nullopt);
+    EXPECT_EQ(thread->printerState(), devices::PrinterState{});
+}
+
+// An unplugged printer: the run's tickets are dropped without a box, but the printer's state
+// counts the run as failed (the board shows it under the clock) until a run ends without error,
+// and the log names the port and its device.
+TEST_F(DeviceThreadTest, ARunThatNeverFindsItsPrinterShowsAsFailedWithoutABox) {
+    const LogCapture log;
+    const QString missing = u"/dev/plenvo-no-such-port"_s;
+    const QDateTime handedOver = QDateTime::currentDateTime();
+    print({ticket(u"김치찌개"_s)}, missing);
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(errors[0], std::nullopt);
+    const devices::PrinterState state = thread->printerState();
+    EXPECT_EQ(state.kind, Kind::Failed);
+    EXPECT_EQ(state.failure, devices::texts::printerNotFound + u"COM5 ("_s + missing + u")"_s);
+    EXPECT_GE(state.failedAt, handedOver);
+    EXPECT_EQ(state.ticketsPending, 0);
+    EXPECT_EQ(log.linesWith(missing), QStringList{u"printer port COM5 ("_s + missing +
+                                                  u") not found: 1 ticket(s) not printed"_s});
+
+    print({ticket(u"떡볶이"_s)}, printer.path());
+    ASSERT_TRUE(answered(2));
     EXPECT_EQ(errors[1], std::nullopt);
     EXPECT_EQ(thread->printerState(), devices::PrinterState{});
 }

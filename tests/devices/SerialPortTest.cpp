@@ -6,6 +6,7 @@
 #include "devices/TicketPrinter.h"
 #include "platform/U_IniInfo.h"
 
+#include "LogCapture.h"
 #include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,8 @@ class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(far.isOpen()); }
 
-    std::optional<QString> run(const QString& device, const QString& rate,
-                               const QString& handshake = u"0"_s) {
+    devices::PrintRunEnd run(const QString& device, const QString& rate,
+                             const QString& handshake = u"0"_s) {
         return printer.run(tickets, {.portNumber = 5, .rate = rate, .handshake = handshake},
                            device);
     }
@@ -44,37 +45,50 @@ protected:
     QList<QByteArray> tickets;
 };
 
+// With the DTR/DSR handshake too: the driver's flow control stays off (Linux has none for DSR)
+// and the run waits on DSR itself, which a pseudo-terminal cannot report: it prints without
+// waiting, and the log says so once.
 TEST_F(PrinterTest, EachTicketArrivesFollowedByTheCut) {
+    const LogCapture log;
     tickets = {ticket(u"김치찌개"_s), ticket(u"떡볶이"_s)};
     const QByteArray expected = tickets[0] + cut + tickets[1] + cut;
-    for (const QString& handshake : {u"0"_s, u"1"_s}) {
+    for (const QString& handshake : {u"0"_s, u"1"_s, u"1"_s}) {
         SCOPED_TRACE(handshake.toStdString());
-        EXPECT_EQ(run(far.path(), u"19200"_s, handshake), std::nullopt);
+        EXPECT_EQ(run(far.path(), u"19200"_s, handshake), devices::PrintRunEnd{});
         EXPECT_EQ(far.take(expected.size()).toHex(' '), expected.toHex(' '));
         EXPECT_EQ(printer.port().baudRate(), 19200);
-        EXPECT_EQ(printer.port().flowControl(),
-                  handshake == u"0" ? QSerialPort::NoFlowControl : QSerialPort::HardwareControl);
+        EXPECT_EQ(printer.port().flowControl(), QSerialPort::NoFlowControl);
     }
+    EXPECT_EQ(log.linesWith(u"modem lines"),
+              QStringList{u"printer port COM5 ("_s + far.path() +
+                          u") cannot report its modem lines: printing without waiting for DSR"_s});
 }
 
-TEST_F(PrinterTest, ADeviceThatNeverOpensEndsTheRunSilently) {
+// An unplugged adapter, or no port chosen: nothing is printed and the cook gets no box, but the
+// run failed (the printer's state shows it) and the log names the port and its device.
+TEST_F(PrinterTest, ADeviceThatNeverOpensFailsTheRunWithoutABox) {
+    const LogCapture log;
     tickets = {ticket(u"김치찌개"_s)};
-    // No port chosen (no device) and a device that does not exist.
     for (const QString& device : {QString(), u"/dev/plenvo-no-such-port"_s}) {
         SCOPED_TRACE(device.toStdString());
-        EXPECT_EQ(run(device, u"9600"_s), std::nullopt);
+        const QString where = u"COM5 ("_s + device + u")"_s;
+        const devices::PrintRunEnd end = run(device, u"9600"_s);
+        EXPECT_EQ(end.failure, devices::texts::printerNotFound + where);
+        EXPECT_EQ(end.box(), std::nullopt);
         EXPECT_FALSE(printer.port().isOpen());
+        EXPECT_EQ(log.linesWith(where), QStringList{u"printer port "_s + where +
+                                                    u" not found: 1 ticket(s) not printed"_s});
     }
     EXPECT_TRUE(far.take().isEmpty());
 }
 
 TEST_F(PrinterTest, ARateThatIsNotOneOfTheFiveEndsTheRunWithoutTouchingThePort) {
     tickets = {ticket(u"김치찌개"_s)};
-    ASSERT_EQ(run(far.path(), u"9600"_s), std::nullopt); // the port is open after a run
+    ASSERT_EQ(run(far.path(), u"9600"_s), devices::PrintRunEnd{}); // the port stays open
     ASSERT_EQ(far.take(441 + cut.size()).size(), 441 + cut.size());
     for (const QString& rate : {u"4800"_s, u""_s, u"9600 "_s, u"fast"_s}) {
         SCOPED_TRACE(rate.toStdString());
-        EXPECT_EQ(run(far.path(), rate), devices::texts::printerBadRate + rate);
+        EXPECT_EQ(run(far.path(), rate).box(), devices::texts::printerBadRate + rate);
         EXPECT_TRUE(printer.port().isOpen());
     }
     EXPECT_TRUE(far.take().isEmpty());
@@ -84,7 +98,7 @@ TEST_F(PrinterTest, AFarEndThatStopsReadingHitsTheTimeOutAndThePortCloses) {
     // Far more than the terminal layer buffers: the writes stall once it is full.
     for (int n = 0; n < 400; ++n)
         tickets.append(ticket(u"김치찌개"_s));
-    const std::optional<QString> error = run(far.path(), u"115200"_s);
+    const std::optional<QString> error = run(far.path(), u"115200"_s).box();
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->startsWith(devices::texts::printerWriteFailed + u"COM5 ("_s + far.path()));
     EXPECT_TRUE(error->endsWith(devices::texts::writeTimedOut));

@@ -1,5 +1,6 @@
 #include "app/ServerConfig.h"
 
+#include "platform/StationName.h"
 #include "platform/U_IniInfo.h"
 
 namespace app {
@@ -9,6 +10,7 @@ namespace {
 const QString serverSection = QStringLiteral("SERVER");
 const QString serverNameKey = QStringLiteral("SERVERNAME");
 const QString orderTypeKey = QStringLiteral("ORDERTYPE");
+const QString stationNameKey = QStringLiteral("STATION_NAME");
 
 } // namespace
 
@@ -19,6 +21,12 @@ ServerConfig readServerConfig(TIniInfo& ini) {
     config.store = board::storeKindFromOrderType(
         ini.ReadString(serverSection, orderTypeKey, QStringLiteral("0")));
     return config;
+}
+
+QString readStationName(TIniInfo& ini) {
+    ini.useConfigIni();
+    const QString name = ini.ReadString(serverSection, stationNameKey, QString()).trimmed();
+    return name.isEmpty() ? platform::computerName() : name;
 }
 
 void writeServerConfig(TIniInfo& ini, const QString& serverName, board::StoreKind store) {

@@ -130,32 +130,47 @@ void BoardController::start() {
                 m_recent.prepend({.journal = entry, .orderNo = entry.salSeq, .items = {}});
         }
     }
-    m_seams.gateway->readBusinessDate([this](pos::Answer<app::OpenDateResult> answer) {
+    readBusinessDate(true);
+}
+
+// The business date: at start, then at every tick until the POS has one (the store opens later,
+// the server did not answer). Only the read at start tells the cook why the board waits; it is
+// followed by the options whatever it answered (the layout, the table board), and the options are
+// read again with the date that a later tick brings. Once there is a date the refresh runs.
+void BoardController::readBusinessDate(bool atStart) {
+    m_seams.gateway->readBusinessDate([this, atStart](pos::Answer<app::OpenDateResult> answer) {
         if (m_closing)
             return;
-        const app::OpenDateResult date = answer.value;
-        m_businessDate = date.businessDate;
+        const app::OpenDateResult& date = answer.value;
+        m_businessDate = answer.error ? QString() : date.businessDate;
         if (date.dateLabel)
             Q_EMIT businessDateRead(*date.dateLabel);
-        const auto idle = [this] {
-            tell(platform::MessageIcon::Warning, texts::openStoreFirst.toString());
-            setStatus(texts::statusNotOpened, Qt::yellow);
-        };
-        if (answer.error) {
-            tell(platform::MessageIcon::Warning, answer.error->shownAs(texts::openDateFailed));
-            idle();
+        if (atStart) {
+            if (answer.error)
+                tell(platform::MessageIcon::Warning, answer.error->shownAs(texts::openDateFailed));
+            if (m_businessDate.isEmpty()) {
+                tell(platform::MessageIcon::Warning, texts::openStoreFirst.toString());
+                setStatus(texts::statusNotOpened, Qt::yellow);
+            }
+        }
+        const bool dated = !m_businessDate.isEmpty();
+        if (!atStart && !dated) {
+            waitForNextTick();
             return;
         }
-        loadOptions([this, opened = date.opened, idle] {
-            if (!opened) {
-                idle();
-                return;
+        loadOptions([this, dated] {
+            if (dated) {
+                setStatus(texts::statusRunning, Qt::yellow);
+                m_ageTimer->start();
             }
-            setStatus(texts::statusRunning, Qt::yellow);
-            m_refreshTimer->start();
-            m_ageTimer->start();
+            waitForNextTick();
         });
     });
+}
+
+void BoardController::waitForNextTick() {
+    if (m_state.scanning && !m_touchTimer->isActive())
+        m_refreshTimer->start();
 }
 
 // Config.Ini's board keys, read once at the start; a text not understood is told once and its
@@ -222,6 +237,10 @@ void BoardController::applyLayout(const PanelLayout& layout) {
 
 void BoardController::tick() {
     m_refreshTimer->stop();
+    if (m_businessDate.isEmpty()) {
+        readBusinessDate(false);
+        return;
+    }
     // The refresh still out restarts the tick when it ends.
     if (m_refreshPending)
         return;
@@ -267,6 +286,9 @@ void BoardController::resume() {
 }
 
 void BoardController::refresh() {
+    // Nothing to read without the business date: the ticks read the date meanwhile.
+    if (m_businessDate.isEmpty())
+        return;
     // A touch's selection ends with the refresh; the keys' selection follows its order.
     if (!m_keysInUse || m_state.completedView)
         clearSelection();

@@ -103,7 +103,9 @@ public:
     Q_DISABLE_COPY_MOVE(BoardController)
 
     // Start-up: the kind of store (Config.Ini), then, once the board is on the screen, the
-    // business date, the station's options and the first refresh.
+    // business date, the station's options and the first refresh. Without a date (the store not
+    // open yet, or the read failed) every tick reads the date again, and the refresh starts by
+    // itself once there is one.
     void setStore(StoreKind store);
     void start();
 
@@ -253,6 +255,9 @@ private:
     void applyLayout(const PanelLayout& layout);
     void playNewOrderSound();
     void readSettings();
+    void readBusinessDate(bool atStart);
+    // The refresh timer runs again, unless the cook stopped the scan or a touch holds it.
+    void waitForNextTick();
     [[nodiscard]] QDateTime now() const;
     // Reads an order's tickets (mode 2: the lines just done, with their filter; mode 4: the
     // whole order) and hands them to then; print() sends them in a run of their own.

@@ -152,10 +152,10 @@ void DeviceThread::print(QList<QByteArray> tickets, PrinterSettings settings, QS
          devicePath = std::move(devicePath)](TicketPrinter& printer) {
             return printer.run(tickets, settings, devicePath);
         },
-        [this, count, done = std::move(done)](std::optional<QString> error) {
-            runEnded(count, error);
+        [this, count, done = std::move(done)](const PrintRunEnd& end) {
+            runEnded(count, end.failure);
             if (done)
-                done(std::move(error));
+                done(end.box());
         });
 }
 

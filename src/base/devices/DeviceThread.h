@@ -25,7 +25,8 @@ struct PrinterState {
     enum class Kind {
         Idle,     // no run waiting or running, and the last run did not fail
         Printing, // runs handed over and not finished yet
-        Failed,   // no run waiting or running, and the last run failed
+        Failed,   // no run waiting or running, and the last run failed (its printer not found
+                  // included)
     };
     Kind kind = Kind::Idle;
     // The tickets of the runs handed over and not finished yet.
@@ -62,7 +63,8 @@ public:
     void callPager(QString number, PagerCommand command, std::function<void(bool sent)> done);
 
     // One print run of the tickets to the device (TicketPrinter::run), after the runs handed
-    // over before it; done gets the text of the error box, or nullopt.
+    // over before it; done gets the text of the error box, or nullopt (also for a run that
+    // never found its printer: only printerState() shows that one).
     void print(QList<QByteArray> tickets, PrinterSettings settings, QString devicePath,
                std::function<void(std::optional<QString> error)> done);
     [[nodiscard]] const PrinterState& printerState() const { return m_printerState; }

@@ -2,11 +2,13 @@
 
 #include "devices/ComPortNames.h"
 #include "devices/DeviceTexts.h"
+#include "devices/DsrHandshake.h"
 #include "devices/FinishTicket.h"
 #include "devices/SerialIo.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <QThread>
 
 #include <array>
@@ -65,21 +67,34 @@ void TicketPrinter::closePort() {
         KitchenOrder.close();
 }
 
-std::optional<QString> TicketPrinter::send(const QByteArray& bytes) {
-    auto failure =
-        writeAndWait(KitchenOrder, bytes, writeBound(bytes.size(), writePerByte), m_stop);
+std::optional<QString> TicketPrinter::send(const QByteArray& bytes, bool handshake,
+                                           const QString& where) {
+    const std::chrono::milliseconds bound = writeBound(bytes.size(), writePerByte);
+    std::optional<QString> failure;
+    if (handshake) {
+        SerialPrinterLine line(KitchenOrder, m_stop);
+        const HandshakeWrite written = writeWithHandshake(line, bytes, bound, m_stop);
+        if (written.linesUnknown && !m_saidLinesUnknown) {
+            m_saidLinesUnknown = true;
+            qWarning("printer port %s cannot report its modem lines: printing without waiting "
+                     "for DSR",
+                     qPrintable(where));
+        }
+        failure = written.failure;
+    } else {
+        failure = writeAndWait(KitchenOrder, bytes, bound, m_stop);
+    }
     if (failure)
         closePort();
     return failure;
 }
 
-std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
-                                          const PrinterSettings& settings,
-                                          const QString& devicePath) {
-    const QString portName = printerPortName(settings.portNumber);
+PrintRunEnd TicketPrinter::run(const QList<QByteArray>& tickets, const PrinterSettings& settings,
+                               const QString& devicePath) {
+    const QString where = printerPortName(settings.portNumber) + u" (" + devicePath + u")";
     const std::optional<qint32> rate = printerRate(settings.rate);
     if (!rate)
-        return texts::printerBadRate + settings.rate;
+        return {.failure = texts::printerBadRate + settings.rate, .boxed = true};
 
     closePort();
     // At most 201 probes 10 ms apart, and never much longer than that in all, however slowly
@@ -88,39 +103,41 @@ std::optional<QString> TicketPrinter::run(const QList<QByteArray>& tickets,
     bool found = printerPortExists(devicePath);
     for (int probe = 2; probe <= probes && !found && !probeTime.hasExpired(); ++probe) {
         if (m_stop.stop_requested())
-            return std::nullopt;
+            return {};
         QThread::msleep(static_cast<unsigned long>(probePause.count()));
         found = printerPortExists(devicePath);
     }
-    if (!found)
-        return std::nullopt;
+    if (!found) {
+        qWarning("printer port %s not found: %lld ticket(s) not printed", qPrintable(where),
+                 static_cast<long long>(tickets.size()));
+        return {.failure = texts::printerNotFound + where, .boxed = false};
+    }
 
+    // Linux has no DTR/DSR flow control: the handshake is done here, on DSR, not by the driver.
     const bool handshake = settings.handshake != u"0";
     KitchenOrder.setPortName(devicePath);
     KitchenOrder.setBaudRate(*rate);
     KitchenOrder.setDataBits(QSerialPort::Data8);
     KitchenOrder.setParity(QSerialPort::NoParity);
     KitchenOrder.setStopBits(QSerialPort::OneStop);
-    KitchenOrder.setFlowControl(handshake ? QSerialPort::HardwareControl
-                                          : QSerialPort::NoFlowControl);
+    KitchenOrder.setFlowControl(QSerialPort::NoFlowControl);
     if (!KitchenOrder.open(QIODevice::ReadWrite))
-        return texts::printerOpenFailed + portName + u" (" + devicePath + u"): " +
-               KitchenOrder.errorString();
+        return {.failure = texts::printerOpenFailed + where + u": " + KitchenOrder.errorString(),
+                .boxed = true};
     // Not every device has the modem lines (a pseudo-terminal has none): their failure is not
     // the printer's.
     KitchenOrder.setDataTerminalReady(handshake);
-    if (!handshake)
-        KitchenOrder.setRequestToSend(false);
+    KitchenOrder.setRequestToSend(handshake);
     KitchenOrder.clearError();
 
     for (const QByteArray& ticket : tickets) {
-        std::optional<QString> failure = send(ticket);
+        std::optional<QString> failure = send(ticket, handshake, where);
         if (!failure)
-            failure = send(cutSequence());
+            failure = send(cutSequence(), handshake, where);
         if (failure)
-            return texts::printerWriteFailed + portName + u" (" + devicePath + u"): " + *failure;
+            return {.failure = texts::printerWriteFailed + where + u": " + *failure, .boxed = true};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace devices

@@ -32,6 +32,20 @@ struct PrinterSettings {
 // again at once.
 [[nodiscard]] bool printerPortExists(const QString& devicePath);
 
+// How a print run ended.
+struct PrintRunEnd {
+    // What failed, for the printer's state; nullopt when every ticket was written (or the run
+    // was stopped because the program ends).
+    std::optional<QString> failure;
+    // Whether the failure is told in a box. A printer that is not there at all does not
+    // interrupt the cook: its tickets are dropped, and the printer's state and the log say so.
+    bool boxed = false;
+
+    // The text of the box, or nullopt for none.
+    [[nodiscard]] std::optional<QString> box() const { return boxed ? failure : std::nullopt; }
+    friend bool operator==(const PrintRunEnd&, const PrintRunEnd&) = default;
+};
+
 // Lives on the devices' thread (DeviceThread): its waits block the thread it runs on.
 class TicketPrinter final {
 public:
@@ -42,25 +56,28 @@ public:
     Q_DISABLE_COPY_MOVE(TicketPrinter)
 
     // One print run to the device (the path of the port "COM" + settings.portNumber, resolved by
-    // the caller): closes the port, probes the device until it can be opened (nothing is printed
-    // and nothing reported when it never can), opens it with the settings and writes every
-    // ticket followed by the cut. nullopt when the run ended without an error to report;
-    // otherwise the text of the box: a rate that is not one of the five (the port is not
-    // touched), an open that failed, a write that failed, timed out (5 ms per byte plus one
-    // second) or was stopped.
-    [[nodiscard]] std::optional<QString> run(const QList<QByteArray>& tickets,
-                                             const PrinterSettings& settings,
-                                             const QString& devicePath);
+    // the caller): closes the port, probes the device until it can be opened, opens it with the
+    // settings and writes every ticket followed by the cut. Its end, boxed: a rate that is not
+    // one of the five (the port is not touched), an open that failed, a write that failed,
+    // timed out (5 ms per byte plus one second, the waits for DSR included) or was stopped.
+    // Not boxed, with one log line: a device that never could be opened (nothing is printed).
+    // With the handshake on, DTR and RTS are raised, the driver's flow control is off and the
+    // tickets go out through writeWithHandshake; a port that cannot report its lines prints
+    // without waiting, and the log says so once.
+    [[nodiscard]] PrintRunEnd run(const QList<QByteArray>& tickets, const PrinterSettings& settings,
+                                  const QString& devicePath);
 
     // The port component, KitchenOrder.
     [[nodiscard]] const QSerialPort& port() const { return KitchenOrder; }
 
 private:
-    [[nodiscard]] std::optional<QString> send(const QByteArray& bytes);
+    [[nodiscard]] std::optional<QString> send(const QByteArray& bytes, bool handshake,
+                                              const QString& where);
     void closePort();
 
     std::stop_token m_stop;
     QSerialPort KitchenOrder;
+    bool m_saidLinesUnknown = false;
 };
 
 } // namespace devices

@@ -62,7 +62,7 @@ void TableBoardController::loadTimeBands() {
     m_bands = read.bands;
     Q_EMIT bandsLoaded();
     if (read.error)
-        m_seams.messages->error(texts::bandsFailed + *read.error);
+        m_seams.messages->tell(platform::MessageIcon::Error, texts::bandsFailed + *read.error);
 }
 
 // ---- the tiles and the refresh
@@ -75,7 +75,8 @@ void TableBoardController::readTables() {
             return;
         if (answer.error) {
             // The tiles shown stay with their own tables: the counts stay true to them.
-            m_seams.messages->error(answer.error->shownAs(texts::tableReadFailed));
+            m_seams.messages->tell(platform::MessageIcon::Error,
+                                   answer.error->shownAs(texts::tableReadFailed));
             return;
         }
         ++m_generation;
@@ -88,7 +89,8 @@ void TableBoardController::readTables() {
         if (!m_tables.isEmpty()) {
             const TableGrid grid = ReadTableGrid(*m_seams.ini);
             if (grid.error)
-                m_seams.messages->error(texts::gridFailed + *grid.error);
+                m_seams.messages->tell(platform::MessageIcon::Error,
+                                       texts::gridFailed + *grid.error);
             m_geometry = tableGeometry(grid.cols, grid.rows, tableCount());
         }
         Q_EMIT tablesBuilt();
@@ -122,7 +124,8 @@ void TableBoardController::refreshEnded(quint64 generation, pos::Answer<TableBoa
         if (answer.error) {
             // One box per outage: the next ticks try again without another box.
             if (!m_refreshFailing)
-                m_seams.messages->error(answer.error->shownAs(texts::tableInfoFailed));
+                m_seams.messages->tell(platform::MessageIcon::Error,
+                                       answer.error->shownAs(texts::tableInfoFailed));
             m_refreshFailing = true;
         } else {
             m_refreshFailing = false;
@@ -235,7 +238,8 @@ void TableBoardController::vacateTable(const QString& table) {
         m_seams.businessDate, table, [this](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
-                m_seams.messages->error(answer.error->shownAs(texts::vacateFailed));
+                m_seams.messages->tell(platform::MessageIcon::Error,
+                                       answer.error->shownAs(texts::vacateFailed));
             // Vacated here or by another station: the refresh shows it.
             refresh();
             endTileDialog();
@@ -252,7 +256,8 @@ void TableBoardController::showTableOrders(const QString& table) {
         [this, table](pos::Answer<db::ResultSet> answer) {
             endAction();
             if (answer.error) {
-                m_seams.messages->error(answer.error->shownAs(texts::orderListFailed));
+                m_seams.messages->tell(platform::MessageIcon::Error,
+                                       answer.error->shownAs(texts::orderListFailed));
                 endTileDialog();
                 return;
             }
@@ -281,11 +286,13 @@ void TableBoardController::seatWaiting(int slot) {
         m_seams.businessDate, number, [this, number](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
-                m_seams.messages->error(answer.error->shownAs(texts::waitFailed));
+                m_seams.messages->tell(platform::MessageIcon::Error,
+                                       answer.error->shownAs(texts::waitFailed));
             else if (answer.value.rows == 0)
                 // Seated at a table (or gone) since the call: the
                 // guest keeps the tag.
-                m_seams.messages->information(texts::alreadySeated(number));
+                m_seams.messages->tell(platform::MessageIcon::Information,
+                                       texts::alreadySeated(number));
             refresh();
         });
 }

@@ -7,6 +7,9 @@
 namespace tables::texts {
 
 inline constexpr QStringView notTableStore = u"Table Tag 사용매장이 아닙니다.";
+// The board has no business date yet (the store is not open, or the date could not be read).
+inline constexpr QStringView tableBoardWaitsForDate =
+    u"영업일자를 아직 읽지 못했습니다.\n개점 확인 후에 테이블 현황을 열 수 있습니다.";
 inline constexpr QStringView tableReadFailed = u"[ERROR] TableRead\r\n";
 inline constexpr QStringView tableInfoFailed = u"[ERROR] TableInfo\r\n";
 inline constexpr QStringView vacateFailed = u"[ERROR] DoubleClick \r\n";

@@ -4,6 +4,7 @@
 #include "app/BusinessDate.h"
 #include "app/ServerConfig.h"
 #include "app/ServerConnection.h"
+#include "app/StationNameCheck.h"
 #include "app/U_Setting.h"
 #include "board/BoardTexts.h"
 #include "board/U_FrameGrid.h"
@@ -16,7 +17,6 @@
 #include "platform/MessageSink.h"
 #include "platform/OnScreen.h"
 #include "platform/SoundPlayer.h"
-#include "platform/StationName.h"
 #include "platform/Widgets.h"
 #include "posindex/StartupCheck.h"
 
@@ -70,7 +70,7 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     if (!m_seams.runModal)
         m_seams.runModal = app::execModal;
     if (m_seams.stationName.isEmpty())
-        m_seams.stationName = platform::computerName();
+        m_seams.stationName = app::readStationName(MainConfig);
     if (!m_seams.soundPlayer) {
         m_ownSoundPlayer = std::make_unique<platform::QtSoundPlayer>();
         m_seams.soundPlayer = m_ownSoundPlayer.get();
@@ -96,7 +96,11 @@ TfmOrderMain::TfmOrderMain(app::MainWindowSeams seams, QWidget* parent)
     connect(btnBellDelete, &QPushButton::clicked, this, &TfmOrderMain::btnBellDeleteClick);
 }
 
-TfmOrderMain::~TfmOrderMain() = default;
+// The table board borrows this window's connection, INI component and message sink: it goes
+// first (it has no parent, so nothing else would take it away).
+TfmOrderMain::~TfmOrderMain() {
+    delete m_tableBoard;
+}
 
 void TfmOrderMain::buildControls() {
     setFixedSize(clientWidth, clientHeight);
@@ -253,6 +257,10 @@ bool TfmOrderMain::FormCreate() {
     ShowSkinImages();
     // The indexes the board's statements are fast with: read-only, one log line when missing.
     posindex::checkAtStart(ZConnection);
+    // The station's rows under another spelling of its name: one log line, and a line in the
+    // options window.
+    app::checkStationNameAtStart(ZConnection, stationName(),
+                                 [this](const QString& note) { m_stationNameNote = note; });
     OpenPagerPort();
     PrepareSoundFolder();
     return true;

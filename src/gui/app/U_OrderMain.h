@@ -40,7 +40,8 @@ namespace app {
 
 // What the main window takes from outside: where the program lives, where its messages go,
 // how a modal dialog is run (tests answer dialogs instead of showing them), the station's name
-// (the computer's name when empty) and the sound player (the real one when none is given).
+// (when empty, Config.Ini [SERVER] STATION_NAME or the computer's name) and the sound player
+// (the real one when none is given).
 struct MainWindowSeams {
     QString programFolder{};
     platform::MessageSink* messages = nullptr;
@@ -165,6 +166,9 @@ private:
     bool m_updateHandOff = false;
     bool m_shown = false;
     app::SkinImages m_skinImages;
+    // For the installer in the options window: the station's rows found only under another
+    // spelling of its name (the start-up check); empty when none were.
+    QString m_stationNameNote;
 
     QList<QWidget*> m_orderHosts;
     QList<board::TFrame1*> m_orderPanels;

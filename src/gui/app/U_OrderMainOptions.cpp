@@ -31,6 +31,7 @@ void TfmOrderMain::btnOptionClick() {
         TfmOption dialog(
             OptionDialogSeams{.gateway = m_gateway,
                               .stationName = stationName(),
+                              .stationNameNote = m_stationNameNote,
                               .messages = &m_messages,
                               .mainConfig = &MainConfig,
                               .runModal = m_seams.runModal,

@@ -11,6 +11,12 @@ void TfmOrderMain::btnTableClick() {
         m_messages.information(tables::texts::notTableStore.toString());
         return;
     }
+    // The table board reads the day's tags by the business date: without one it would show a
+    // store with nobody seated.
+    if (businessDate().isEmpty()) {
+        m_messages.information(tables::texts::tableBoardWaitsForDate.toString());
+        return;
+    }
     ShowTableBoard();
 }
 

@@ -69,6 +69,7 @@ TfmOption::TfmOption(OptionDialogSeams seams, QWidget* parent)
     // For the installer: what the board's start-up check found of the recommended POS indexes.
     place(new QLabel(posindex::optionsWindowLine(posindex::missingAtStart()), this), "LbIndexes",
           {39, 715, 560, 30});
+    place(new QLabel(m_seams.stationNameNote, this), "LbStationName", {39, 685, 620, 30});
     readRows();
 }
 

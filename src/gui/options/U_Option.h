@@ -23,12 +23,14 @@ class FlatButton;
 class MessageSink;
 } // namespace platform
 
-// What the options window takes from the board: the POS, the station, where messages
-// go, the INI component (the printer's handshake lives in Option.ini), how a modal dialog is run
-// and how the board reads its options again after a save.
+// What the options window takes from the board: the POS, the station (and, for the installer,
+// what the start-up check found of its name), where messages go, the INI component (the
+// printer's handshake lives in Option.ini), how a modal dialog is run and how the board reads
+// its options again after a save.
 struct OptionDialogSeams {
     pos::PosGateway* gateway = nullptr;
     QString stationName{};
+    QString stationNameNote{};
     platform::MessageSink* messages = nullptr;
     TIniInfo* mainConfig = nullptr;
     std::function<void(QDialog&)> runModal{};
