@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +125,43 @@ TEST_F(OrderProcessingTest, AFailedActionSaysSoWritesNothingAndKeepsTheSelection
     EXPECT_EQ(marks(1), (QStringList{u"001:"_s, u"002:"_s}));
     EXPECT_EQ(board().selectedSale(), u"000001"_s);
     EXPECT_FALSE(board().timerData()->isActive()) << "the refresh stays paused";
+}
+
+// The POS deletes a sale's header while its panel is still shown: every key on it tells the cook
+// that the order is no longer there, changes nothing and refreshes.
+TEST_F(OrderProcessingTest, AKeyOnASaleWhoseHeaderIsGoneSaysSoAndChangesNothing) {
+    enum class Key { Done, Cancel, Delete, Complete, CompleteWhileStopped };
+    for (const Key key :
+         {Key::Done, Key::Cancel, Key::Delete, Key::Complete, Key::CompleteWhileStopped}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        resetBoard();
+        posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+        addSale(1);
+        addSale(2);
+        startBoard();
+        refresh();
+        ASSERT_EQ(panel(1).EdBillNo->text(), u"R1"_s);
+        if (key == Key::CompleteWhileStopped)
+            board().findChild<QPushButton*>(u"btnStop"_s)->click();
+        else
+            touch(1, 0);
+        db::executeWrite(pos, u"delete from os_order_h where sal_seq = '000001'"_s);
+
+        platform::FlatButton* button = key == Key::Done     ? panel(1).btnOK
+                                       : key == Key::Cancel ? panel(1).btnCancel
+                                       : key == Key::Delete ? panel(1).btnDelete
+                                                            : panel(1).btnAllOK;
+        button->click();
+        settleGateway();
+        ASSERT_EQ(messages.texts(), QStringList{orders::texts::orderGone.toString()});
+        EXPECT_EQ(marks(1), (QStringList{u"001:"_s, u"002:"_s}));
+        EXPECT_EQ(marks(2), (QStringList{u"001:"_s, u"002:"_s}));
+        const db::ResultSet history =
+            db::firstRead(pos, u"select count(*) n from os_order_kitchen_history"_s);
+        EXPECT_EQ(history.field(0, u"n").toString(), u"0"_s);
+        settle();
+        EXPECT_EQ(panel(1).EdBillNo->text(), u"R2"_s) << "the board refreshed";
+    }
 }
 
 TEST_F(OrderProcessingTest, WhileStoppedATouchSelectsNothingAndTheBoardStaysStopped) {

@@ -656,8 +656,10 @@ void BoardController::itemKey(ItemCode code) {
                 return;
             }
             if (answer.value.rows == 0) {
-                // Another station got there first: the panel was a refresh old.
-                m_seams.messages->information((code == ItemCode::Delete
+                // Another station got there first, or the POS deleted the sale: the panel was a
+                // refresh old.
+                m_seams.messages->information((answer.value.gone ? orders::texts::orderGone
+                                               : code == ItemCode::Delete
                                                    ? orders::texts::orderAlreadyDone
                                                    : orders::texts::linesAlreadyDone)
                                                   .toString());
@@ -717,9 +719,12 @@ void BoardController::completeKey(int panel) {
                 return;
             }
             if (answer.value.written.rows == 0) {
-                // Another station completed or deleted the order first: its tickets never
-                // print and the waiting count stays.
-                m_seams.messages->information(orders::texts::orderAlreadyDone.toString());
+                // Another station completed or deleted the order first, or the POS deleted the
+                // sale: its tickets never print and the waiting count stays.
+                m_seams.messages->information((answer.value.written.gone
+                                                   ? orders::texts::orderGone
+                                                   : orders::texts::orderAlreadyDone)
+                                                  .toString());
                 afterAction();
                 return;
             }
@@ -800,6 +805,10 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
         } else if (answer.value == orders::RecallRefusal::SentOn) {
             m_seams.messages->warning(texts::recallSentOn.toString());
         } else {
+            // Taken back, or never to be: a sale the POS deleted leaves the list and the journal
+            // as one taken back does.
+            if (answer.value == orders::RecallRefusal::Gone)
+                m_seams.messages->warning(orders::texts::orderGone.toString());
             m_recent.removeIf([&](const RecentCompletion& r) {
                 return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
             });
@@ -811,7 +820,8 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
             }
             // The order waits again as it did before: the count it was part of comes back, so
             // its return sounds no new-order alert. No ticket is printed again.
-            if (m_options.enabled(options::AlertNewOrder))
+            if (answer.value == orders::RecallRefusal::None &&
+                m_options.enabled(options::AlertNewOrder))
                 ++m_state.paidOrderCount;
         }
         afterAction();
