@@ -154,7 +154,7 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
     addSale(2, u"떡볶이"_s);
     refresh();
     EXPECT_EQ(billTexts(), receipts({1, 2}));
-    EXPECT_EQ(panel(1).orderKey(), u"20261212,000001"_s);
+    EXPECT_EQ(panel(1).orderKey(), (orders::SaleKey{u"20261212"_s, u"000001"_s}));
     EXPECT_EQ(panel(2).EdOrderNo->text(), u"2"_s);
     EXPECT_EQ(panel(2).lines().rowCount(), 1);
     EXPECT_EQ(panel(2).lines().data(panel(2).lines().index(0, board::MenuColumn), Qt::DisplayRole),
@@ -164,8 +164,8 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
     finishSale(1);
     refresh();
     EXPECT_EQ(billTexts(), receipts({2}));
-    EXPECT_EQ(panel(1).orderKey(), u"20261212,000002"_s);
-    EXPECT_TRUE(panel(2).orderKey().isEmpty());
+    EXPECT_EQ(panel(1).orderKey(), (orders::SaleKey{u"20261212"_s, u"000002"_s}));
+    EXPECT_FALSE(panel(2).orderKey());
     EXPECT_TRUE(panel(2).EdOrderNo->text().isEmpty());
     EXPECT_EQ(panel(2).lines().rowCount(), 0);
 }

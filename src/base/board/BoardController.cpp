@@ -56,7 +56,7 @@ QTimer* makeTimer(QObject* owner, const char* name, int intervalMs) {
 } // namespace
 
 bool Selection::isLine() const {
-    return !salYmd.trimmed().isEmpty() && !salSeq.trimmed().isEmpty() &&
+    return !sale.salYmd.trimmed().isEmpty() && !sale.salSeq.trimmed().isEmpty() &&
            !prodCd.trimmed().isEmpty();
 }
 
@@ -427,7 +427,7 @@ void BoardController::switchView() {
 void BoardController::select(Selection selection) {
     const int from = m_selection.panel;
     const bool same = selection.panel > 0 && selection.panel == m_selection.panel &&
-                      selection.row == m_selection.row && selection.salSeq == m_selection.salSeq &&
+                      selection.row == m_selection.row && selection.sale == m_selection.sale &&
                       selection.prodCd == m_selection.prodCd;
     m_selection = std::move(selection);
     if (!same)
@@ -463,11 +463,9 @@ Selection BoardController::selectionAt(int panel, int row) const {
     touched.panel = panel;
     if (const PanelOrder* order = panelOrder(panel)) {
         touched.billText = order->billText;
-        if (!order->orderKey.isEmpty()) {
+        if (order->orderKey) {
             touched.row = row;
-            const QStringList key = order->orderKey.split(u',');
-            touched.salYmd = key.value(0);
-            touched.salSeq = key.value(1);
+            touched.sale = *order->orderKey;
             touched.prodCd = lineField(order->lines, row, u"PROD_CD");
             if (m_state.store == StoreKind::Postpaid)
                 touched.tblSalSeq = lineField(order->lines, row, u"Tbl_Sal_Seq");
@@ -487,12 +485,11 @@ void BoardController::moveSelection(int panel, int row) {
 void BoardController::followSelection() {
     if (!m_keysInUse || m_state.completedView || m_selection.panel == 0)
         return;
-    const QString key = m_selection.salYmd + u',' + m_selection.salSeq;
     int panel = m_selection.panel;
     int row = 0;
     for (int n = 1; n <= panelsOnBoard; ++n) {
         const PanelOrder* order = panelOrder(n);
-        if (!order || order->orderKey != key || m_selection.salSeq.isEmpty())
+        if (!order || order->orderKey != m_selection.sale || m_selection.sale.salSeq.isEmpty())
             continue;
         panel = n;
         // The same line when it is still there, else the line now at its place.
@@ -615,8 +612,8 @@ void BoardController::readTickets(int mode, const Selection& order, const QStrin
                                   std::function<void(devices::FinishTicketsRead)> then) {
     const devices::FinishTicketRequest request{
         .mode = mode,
-        .salYmd = order.salYmd,
-        .salSeq = order.salSeq,
+        .salYmd = order.sale.salYmd,
+        .salSeq = order.sale.salSeq,
         .extraFilter = extraFilter,
         .station = m_seams.station,
         .postpaidStore = m_state.store == StoreKind::Postpaid,
@@ -638,8 +635,8 @@ void BoardController::itemKey(ItemCode code) {
     // Everything the action acts on, as it is at the press.
     const Selection line = m_selection;
     const orders::ItemAction action{.code = code,
-                                    .salYmd = line.salYmd,
-                                    .salSeq = line.salSeq,
+                                    .salYmd = line.sale.salYmd,
+                                    .salSeq = line.sale.salSeq,
                                     .lineFilter = orders::statements::lineFilter(
                                         code, m_state.store, line.prodCd, line.tblSalSeq)};
     const bool printing = code == ItemCode::Done && m_options.enabled(options::PrintOnFinish);
@@ -679,17 +676,15 @@ void BoardController::completeKey(int panel) {
     if (m_state.completedView || m_actionRunning)
         return;
     const PanelOrder* shown = panelOrder(panel);
-    if (!shown || shown->orderKey.isEmpty())
+    if (!shown || !shown->orderKey)
         return;
     m_refreshTimer->stop();
     Selection order;
     order.panel = panel;
-    const QStringList key = shown->orderKey.split(u',');
-    order.salYmd = key.value(0);
-    order.salSeq = key.value(1);
+    order.sale = *shown->orderKey;
     order.billText = shown->billText;
-    const orders::Completion completion{.salYmd = order.salYmd,
-                                        .salSeq = order.salSeq,
+    const orders::Completion completion{.salYmd = order.sale.salYmd,
+                                        .salSeq = order.sale.salSeq,
                                         .station = m_seams.station,
                                         .journal = m_journal};
     // How the recall list names this completion, as the panel shows the order at the press.
