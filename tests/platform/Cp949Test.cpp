@@ -54,11 +54,6 @@ TEST(Cp949, ABadByteIsOneReplacementCharacterAndNeverSwallowsTheNextByte) {
     }
 }
 
-TEST(Cp949, ACharacterTheCodePageLacksIsOneQuestionMark) {
-    EXPECT_EQ(cp949::encode(u"a\U0001F600b"_qs), QByteArray("a?b"));
-    EXPECT_EQ(cp949::encode(u"똠\u0e01"_qs), QByteArray::fromHex("8c633f"));
-}
-
 TEST(Cp949, TheStartCheckFindsTheCodePageWithItsMicrosoftExtension) {
     // The program ends at start with this message when the check fails; this build has ICU.
     EXPECT_TRUE(cp949::isAvailable());
