@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <optional>
 #include <utility>
 
 namespace board {
@@ -22,20 +23,30 @@ bool fits(const QString& text, const QFont& font, int room) {
     return QFontMetrics(font).horizontalAdvance(text) <= room;
 }
 
-} // namespace
-
-FittedQuantity fitQuantity(const QString& text, const QFont& font, int room) {
-    // Narrower letters first, then smaller ones: the number stays as tall as it can.
+// The text in the largest letters of the font that fit the room: narrower letters first, then
+// smaller ones, so that it stays as tall as it can; none when not even the smallest fit.
+std::optional<QFont> fittingFont(const QString& text, const QFont& font, int room) {
     QFont smaller = font;
     for (int pixels = font.pixelSize(); pixels >= smallestQuantityPixels; --pixels) {
         smaller.setPixelSize(pixels);
         for (const int stretch : {font.stretch(), int{QFont::Condensed}}) {
             smaller.setStretch(stretch);
             if (fits(text, smaller, room))
-                return {text, smaller};
+                return smaller;
         }
     }
-    return {quantityOverflow.toString(), smaller};
+    return std::nullopt;
+}
+
+} // namespace
+
+FittedQuantity fitQuantity(const QString& text, const QFont& font, int room) {
+    if (const std::optional<QFont> fitting = fittingFont(text, font, room))
+        return {text, *fitting};
+    const QString mark = quantityOverflow.toString();
+    QFont smallest = font;
+    smallest.setPixelSize(smallestQuantityPixels);
+    return {mark, fittingFont(mark, font, room).value_or(smallest)};
 }
 
 void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
