@@ -113,7 +113,7 @@ TEST_F(BoardKeysTest, EveryActionFromItsDefaultKey) {
          {Qt::Key_F3},
          [this] {
              EXPECT_EQ(selection().panel, 3);
-             EXPECT_EQ(selection().salSeq, seq(3));
+             EXPECT_EQ(selection().sale.salSeq, seq(3));
              EXPECT_EQ(highlightedRow(3), 0);
              EXPECT_EQ(board().selectionFrame()->geometry(),
                        control<QWidget>("PnlOrder3")->geometry());
@@ -182,13 +182,13 @@ TEST_F(BoardKeysTest, TheSelectionFollowsItsOrderAcrossRefreshes) {
     startBoard();
     refresh();
     press({Qt::Key_F2, Qt::Key_4});
-    ASSERT_EQ(selection().salSeq, seq(2));
+    ASSERT_EQ(selection().sale.salSeq, seq(2));
 
     db::executeWrite(pos,
                      u"update os_order_h set buff_sw = '2' where sal_seq = '%1'"_s.arg(seq(1)));
     refresh();
     EXPECT_EQ(selection().panel, 1);
-    EXPECT_EQ(selection().salSeq, seq(2));
+    EXPECT_EQ(selection().sale.salSeq, seq(2));
     EXPECT_EQ(selection().row, 1) << "the same line";
     EXPECT_EQ(highlightedRow(1), 1);
     EXPECT_EQ(board().selectionFrame()->geometry(), control<QWidget>("PnlOrder1")->geometry());
@@ -196,7 +196,7 @@ TEST_F(BoardKeysTest, TheSelectionFollowsItsOrderAcrossRefreshes) {
     press({Qt::Key_6}); // complete it: the order now in panel 1 is selected
     EXPECT_EQ(header(2), u"2"_s);
     EXPECT_EQ(selection().panel, 1);
-    EXPECT_EQ(selection().salSeq, seq(3));
+    EXPECT_EQ(selection().sale.salSeq, seq(3));
 
     // A touch moves the key selection too.
     QTableView* grid = board().orderPanel(1)->DBGrid1;

@@ -1,3 +1,4 @@
+#include "board/OrderLineDelegate.h"
 #include "board/U_FrameGrid.h"
 #include "BoardFixture.h"
 #include "platform/ClickableLabel.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -154,7 +156,7 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
     addSale(2, u"떡볶이"_s);
     refresh();
     EXPECT_EQ(billTexts(), receipts({1, 2}));
-    EXPECT_EQ(panel(1).orderKey(), u"20261212,000001"_s);
+    EXPECT_EQ(panel(1).orderKey(), (orders::SaleKey{u"20261212"_s, u"000001"_s}));
     EXPECT_EQ(panel(2).EdOrderNo->text(), u"2"_s);
     EXPECT_EQ(panel(2).lines().rowCount(), 1);
     EXPECT_EQ(panel(2).lines().data(panel(2).lines().index(0, board::MenuColumn), Qt::DisplayRole),
@@ -164,10 +166,57 @@ TEST_F(OrderBoardTest, ARefreshFillsPanelsInOrderAndEmptiesTheRest) {
     finishSale(1);
     refresh();
     EXPECT_EQ(billTexts(), receipts({2}));
-    EXPECT_EQ(panel(1).orderKey(), u"20261212,000002"_s);
-    EXPECT_TRUE(panel(2).orderKey().isEmpty());
+    EXPECT_EQ(panel(1).orderKey(), (orders::SaleKey{u"20261212"_s, u"000002"_s}));
+    EXPECT_FALSE(panel(2).orderKey());
     EXPECT_TRUE(panel(2).EdOrderNo->text().isEmpty());
     EXPECT_EQ(panel(2).lines().rowCount(), 0);
+}
+
+// A quantity of four digits or more is shown whole, in narrower or smaller letters where needed,
+// and one that nothing fits as the overflow mark: never its middle digits.
+TEST_F(OrderBoardTest, AQuantityIsShownWholeOrAsTheOverflowMark) {
+    const struct {
+        int qty;
+        QString shown;
+    } cases[] = {{7, u"7"_s},
+                 {1000, u"1000"_s},
+                 {-12345, u"-12345"_s},
+                 {2147483647, board::quantityOverflow.toString()}};
+    posrows::addPaidSale(pos, {.salYmd = day, .salSeq = seq(1)}, u"R1"_s);
+    for (int line = 0; line < 4; ++line)
+        posrows::addLine(pos, {.salYmd = day,
+                               .salSeq = seq(1),
+                               .seqNo = u"00%1"_s.arg(line + 1),
+                               .prodCd = u"K%1"_s.arg(line + 1),
+                               .name = u"메뉴"_s,
+                               .qty = cases[line].qty,
+                               .orderNo = 1});
+    startBoard();
+    refresh();
+    QTableView* grid = panel(1).DBGrid1;
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+    const QImage shot = grid->viewport()->grab().toImage();
+    for (int row = 0; row < 4; ++row) {
+        const QModelIndex cell = grid->model()->index(row, board::QtyColumn);
+        const QString text = cell.data().toString();
+        SCOPED_TRACE(text.toStdString());
+        const QRect rect = grid->visualRect(cell);
+        const int room = rect.width() - 6;
+        const board::FittedQuantity fitted = board::fitQuantity(text, grid->font(), room);
+        EXPECT_EQ(fitted.text, cases[row].shown);
+        EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), room);
+        // What the cell shows is that text in that font, whole: the same text drawn alone,
+        // without a clip, gives the same pixels.
+        const QRect inner = rect.adjusted(3, 0, -3, 0);
+        QImage whole(shot.size(), shot.format());
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.setFont(fitted.font);
+        painter.setPen(Qt::black);
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextDontClip, fitted.text);
+        painter.end();
+        EXPECT_EQ(shot.copy(inner), whole.copy(inner));
+    }
 }
 
 TEST_F(OrderBoardTest, AnUnchangedRefreshLeavesEveryPanelModelAlone) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +128,115 @@ TEST_F(OrderProcessingTest, AFailedActionSaysSoWritesNothingAndKeepsTheSelection
     EXPECT_EQ(marks(1), (QStringList{u"001:"_s, u"002:"_s}));
     EXPECT_EQ(board().selectedSale(), u"000001"_s);
     EXPECT_FALSE(board().timerData()->isActive()) << "the refresh stays paused";
+}
+
+// The POS deletes a sale's header while its panel is still shown: every key on it tells the cook
+// that the order is no longer there, changes nothing and refreshes.
+TEST_F(OrderProcessingTest, AKeyOnASaleWhoseHeaderIsGoneSaysSoAndChangesNothing) {
+    enum class Key { Done, Cancel, Delete, Complete, CompleteWhileStopped };
+    for (const Key key :
+         {Key::Done, Key::Cancel, Key::Delete, Key::Complete, Key::CompleteWhileStopped}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        resetBoard();
+        posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+        addSale(1);
+        addSale(2);
+        startBoard();
+        refresh();
+        ASSERT_EQ(panel(1).EdBillNo->text(), u"R1"_s);
+        if (key == Key::CompleteWhileStopped)
+            board().findChild<QPushButton*>(u"btnStop"_s)->click();
+        else
+            touch(1, 0);
+        db::executeWrite(pos, u"delete from os_order_h where sal_seq = '000001'"_s);
+
+        platform::FlatButton* button = key == Key::Done     ? panel(1).btnOK
+                                       : key == Key::Cancel ? panel(1).btnCancel
+                                       : key == Key::Delete ? panel(1).btnDelete
+                                                            : panel(1).btnAllOK;
+        button->click();
+        settleGateway();
+        ASSERT_EQ(messages.texts(), QStringList{orders::texts::orderGone.toString()});
+        EXPECT_EQ(marks(1), (QStringList{u"001:"_s, u"002:"_s}));
+        EXPECT_EQ(marks(2), (QStringList{u"001:"_s, u"002:"_s}));
+        const db::ResultSet history =
+            db::firstRead(pos, u"select count(*) n from os_order_kitchen_history"_s);
+        EXPECT_EQ(history.field(0, u"n").toString(), u"0"_s);
+        settle();
+        EXPECT_EQ(panel(1).EdBillNo->text(), u"R2"_s) << "the board refreshed";
+    }
+}
+
+// A sale's number may hold any character: the keys and the completion on its panel act on that
+// sale alone, never on another whose number is a part of it (9 for "9,99").
+TEST_F(OrderProcessingTest, TheKeysOfAPanelActOnItsOwnSaleWhateverItsNumberHolds) {
+    const auto addKeyedSale = [this](const QString& salSeq, const QString& receipt) {
+        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = salSeq}, receipt);
+        for (int line = 1; line <= 2; ++line)
+            posrows::addLine(pos, {.salYmd = day,
+                                   .salSeq = salSeq,
+                                   .seqNo = u"00%1"_s.arg(line),
+                                   .prodCd = u"K%1"_s.arg(line),
+                                   .name = u"메뉴%1"_s.arg(line),
+                                   .orderNo = 1,
+                                   .updDt = u"2026-12-12 12:00:00"_s});
+        db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
+    };
+    // "header:marks" of every sale, by number.
+    const auto posState = [this] {
+        const db::ResultSet rows = db::firstRead(
+            pos, u"select h.sal_seq, h.buff_sw, o.seq_no, o.bill_no from os_order_h h join "
+                 "os_order o on o.sal_ymd = h.sal_ymd and o.sal_seq = h.sal_seq order by "
+                 "h.sal_seq, o.seq_no"_s);
+        QStringList texts;
+        for (qsizetype r = 0; r < rows.rowCount(); ++r)
+            texts.append(rows.field(r, u"sal_seq").toString() + u' ' +
+                         rows.field(r, u"buff_sw").toString() + u':' +
+                         rows.field(r, u"bill_no").toString());
+        return texts;
+    };
+    const struct {
+        QString salSeq;
+        bool withNine; // a sale numbered 9 beside it
+    } cases[] = {{u"9,99"_s, true}, {u"9,99"_s, false}, {u"9'1"_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.salSeq.toStdString() + (c.withNine ? " beside 9" : " alone"));
+        resetBoard();
+        posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+        addKeyedSale(c.salSeq, u"R-ODD"_s);
+        if (c.withNine)
+            addKeyedSale(u"9"_s, u"R-NINE"_s);
+        startBoard();
+        refresh();
+        int odd = 0;
+        for (int n = 1; n <= 2; ++n) {
+            if (panel(n).EdBillNo->text() == u"R-ODD"_s)
+                odd = n;
+        }
+        ASSERT_NE(odd, 0);
+
+        touch(odd, 1);
+        panel(odd).btnOK->click();
+        settle();
+        QStringList expected{c.salSeq + u" 0:"_s, c.salSeq + u" 0:2"_s};
+        if (c.withNine)
+            expected += {u"9 0:"_s, u"9 0:"_s};
+        expected.sort();
+        EXPECT_EQ(posState(), expected);
+
+        panel(odd).btnAllOK->click();
+        settleGateway();
+        expected = QStringList{c.salSeq + u" 2:4"_s, c.salSeq + u" 2:4"_s};
+        if (c.withNine)
+            expected += {u"9 0:"_s, u"9 0:"_s};
+        expected.sort();
+        EXPECT_EQ(posState(), expected);
+        const db::ResultSet history =
+            db::firstRead(pos, u"select distinct sal_seq from os_order_kitchen_history"_s);
+        ASSERT_EQ(history.rowCount(), 1);
+        EXPECT_EQ(history.field(0, u"sal_seq").toString(), c.salSeq);
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(OrderProcessingTest, WhileStoppedATouchSelectsNothingAndTheBoardStaysStopped) {

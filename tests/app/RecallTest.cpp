@@ -3,6 +3,7 @@
 #include "board/RecallDialog.h"
 #include "board/U_FrameGrid.h"
 #include "BoardFixture.h"
+#include "orders/OrderTexts.h"
 #include "platform/FlatButton.h"
 
 #include "PosRows.h"
@@ -292,6 +293,34 @@ TEST_F(RecallTest, TheCompletedViewTakesACompletionBackByTouch) {
     EXPECT_FALSE(recall->isVisibleTo(&board()));
     EXPECT_TRUE(control<QPushButton>("btnStop")->isVisibleTo(&board()));
     EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the order waits again";
+}
+
+// The POS deletes the sale's header after its completion: a recall says the order is gone,
+// changes nothing and takes it off the list and the journal, also when it is chosen after a
+// restart.
+TEST_F(RecallTest, ARecallOfASaleWhoseHeaderIsGoneSaysSoAndDropsIt) {
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "at once");
+        resetBoard();
+        addSale();
+        startBoard();
+        refresh();
+        complete();
+        db::executeWrite(pos, u"delete from os_order_h"_s);
+        const QStringList before = posRows();
+        if (restart) {
+            restartBoard();
+            refresh();
+        }
+        recallKey();
+        EXPECT_EQ(shownRows, 1);
+        EXPECT_EQ(messages.texts(), QStringList{orders::texts::orderGone.toString()});
+        EXPECT_EQ(posRows(), before);
+        EXPECT_FALSE(QFile::exists(folder.filePath(u"Recall.jnl"_s)));
+        messages.boxes.clear();
+        recallKey();
+        EXPECT_EQ(messages.texts(), QStringList{board::texts::recallNone.toString()});
+    }
 }
 
 } // namespace

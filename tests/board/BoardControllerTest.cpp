@@ -103,7 +103,7 @@ protected:
     int panelOf(int n) {
         for (int panel = 1; panel <= 6; ++panel) {
             if (const board::PanelOrder* order = controller.panelOrder(panel);
-                order && order->orderKey == day + u',' + seq(n))
+                order && order->orderKey == orders::SaleKey{day, seq(n)})
                 return panel;
         }
         return 0;

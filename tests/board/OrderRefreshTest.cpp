@@ -32,10 +32,12 @@ QStringList column(const db::ResultSet& rows, QStringView field) {
     return values;
 }
 
+// The orders' keys, as "day,number" to read.
 QStringList keys(const board::RefreshResult& result) {
     QStringList all;
     for (const board::PanelOrder& order : result.orders)
-        all.append(order.orderKey);
+        all.append(order.orderKey ? order.orderKey->salYmd + u',' + order.orderKey->salSeq
+                                  : QString());
     return all;
 }
 
@@ -327,7 +329,7 @@ TEST_F(OrderRefreshTest, CompletedViewListsHistoryLatestFirstAndSkipsDeletedOrde
     ASSERT_EQ(result.orders.size(), 2);
     EXPECT_EQ(result.orders[0].billText, u"R2"_s);
     EXPECT_EQ(result.orders[1].billText, u"R1"_s);
-    EXPECT_TRUE(result.orders[0].orderKey.isEmpty());
+    EXPECT_FALSE(result.orders[0].orderKey);
     const db::ResultSet& lines = result.orders[1].lines;
     EXPECT_EQ(column(lines, u"qty"), (QStringList{u"1"_s, u"1"_s, u"-1"_s}));
     EXPECT_EQ(column(lines, u"k_reg_dt"), (QStringList(3, u"12:30:00"_s)));

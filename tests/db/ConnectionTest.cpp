@@ -65,6 +65,15 @@ TEST_F(ConnectionTest, FieldsByNameRegardlessOfCaseAsTextIntegerAndNumeric) {
     EXPECT_EQ(rows.field(0, u"nothing").toString(), QString());
     EXPECT_EQ(rows.field(0, u"Total").toInteger(), -2);
     EXPECT_THROW((void)rows.field(0, u"no_such_column"), DbError);
+    EXPECT_THROW((void)rows.field(1, u"qty"), DbError);
+
+    // A statement that found no row (a sale deleted meanwhile): asking for its first row fails
+    // the work instead of reading past the end.
+    const ResultSet none = firstRead(
+        connection, QStringLiteral("select sal_seq from os_order where sal_seq = 'none'"));
+    ASSERT_EQ(none.rowCount(), 0);
+    EXPECT_THROW((void)none.field(0, u"sal_seq"), DbError);
+    EXPECT_THROW((void)none.value(0, 0), DbError);
 }
 
 // Only a CHAR column's padding goes: leading blanks and a VARCHAR's trailing blanks stay, so

@@ -141,6 +141,42 @@ TEST(FinishTicket, ALongerFieldIsNotCut) {
     EXPECT_TRUE(ticket.contains(line));
 }
 
+// The bytes below 20h and 7Fh: in a ticket only the commands of its layout have them.
+QByteArray controlBytes(const QByteArray& bytes) {
+    QByteArray controls;
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f)
+            controls += byte;
+    }
+    return controls;
+}
+
+TEST(FinishTicket, TextFromThePosReachesThePrinterAsPrintableCharactersOnly) {
+    // A cut (ESC i, GS V), a reset (ESC @), NUL, DEL, line breaks and a tab in a name, a table
+    // and a number; a byte that is no character before a letter.
+    const QString controls =
+        QString::fromLatin1(QByteArrayView("\x1bi\x1dV\x00\x1b@\x7f\r\n\t", 11));
+    const devices::TicketFields sloppy{.postpaidStore = true,
+                                       .billText = u"A"_s + controls,
+                                       .waitNumber = false,
+                                       .number = controls + u"7"_s,
+                                       .itemName = u"김치"_s + controls +
+                                                   platform::cp949::decode("\xfe"
+                                                                           "C"),
+                                       .printTime = printedAt};
+    devices::TicketFields clean = sloppy;
+    const QString spaces = u" i V  @    "_s; // the control characters as blanks
+    clean.billText = u"A"_s + spaces;
+    clean.number = spaces + u"7"_s;
+    clean.itemName = u"김치"_s + spaces + u"?C"_s;
+    const QByteArray ticket = devices::finishTicket(sloppy);
+    EXPECT_EQ(ticket.toHex(' ').toStdString(),
+              devices::finishTicket(clean).toHex(' ').toStdString());
+    EXPECT_EQ(
+        controlBytes(ticket).toHex(' ').toStdString(),
+        controlBytes(devices::finishTicket({.printTime = printedAt})).toHex(' ').toStdString());
+}
+
 TEST(FinishTicket, CutFeedsFourLinesThenCuts) {
     EXPECT_EQ(devices::cutSequence().toHex(' '), "0d 0a 0d 0a 0d 0a 0d 0a 1b 69");
     EXPECT_EQ(devices::separatorLine(), separator);

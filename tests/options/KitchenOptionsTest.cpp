@@ -99,7 +99,7 @@ TEST_F(KitchenOptionsTest, TheTotalsPanelTurnsBackIntoAnOrderPanel) {
     EXPECT_EQ(six.lines().columns().at(board::MenuColumn).field, u"KIC_SEND_NM"_s);
     EXPECT_TRUE(six.lines().columns().at(board::StateColumn).field.isEmpty());
     EXPECT_EQ(six.Label1->width(), 300);
-    EXPECT_TRUE(six.orderKey().isEmpty());
+    EXPECT_FALSE(six.orderKey());
     // Panel 5 is the last that takes orders and carries the option's caption.
     EXPECT_EQ(panel(5).Label1->text(), u"대기번호"_s);
 

@@ -3,6 +3,7 @@
 #include "db/Sql.h"
 #include "db/Transaction.h"
 
+#include "NullableColumn.h"
 #include "PosRows.h"
 #include "QtPrinters.h"
 #include "RefusingTrigger.h"
@@ -334,6 +335,7 @@ TEST_F(OrderActionsTest, AStalePanelNeverOverwritesAnotherStationsWork) {
                 orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
             rows = result.rowsChanged;
             error = result.error;
+            EXPECT_FALSE(result.orderGone);
             EXPECT_EQ(history().isEmpty(), !c.changes);
         } else {
             const ItemCode code = c.key == Key::Cancel ? ItemCode::Cancel
@@ -342,11 +344,98 @@ TEST_F(OrderActionsTest, AStalePanelNeverOverwritesAnotherStationsWork) {
             const orders::ItemActionResult result = act(code, StoreKind::Prepaid, u"K1"_s);
             rows = result.rowsChanged;
             error = result.error;
+            EXPECT_FALSE(result.orderGone);
         }
         EXPECT_EQ(error, std::nullopt);
         EXPECT_EQ(rows > 0, c.changes) << rows;
         EXPECT_EQ(marks(), c.marks);
         EXPECT_EQ(buffSw(), c.buffSwAfter);
+    }
+}
+
+// A line whose bill_no is NULL (a POS without the constraint) is a blank one to every guard of
+// ours: the item keys mark it, and a completion copies it into the history as the POS's merge
+// does.
+TEST_F(OrderActionsTest, ANullMarkIsABlankOneToTheKeysAndTheHistory) {
+    const NullableColumn nullable(pos, u"os_order"_s, u"bill_no"_s);
+    for (const ItemCode code : {ItemCode::Done, ItemCode::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        testdb::emptyAllTables(pos);
+        posrows::addSale(pos, {.salYmd = day, .salSeq = sale, .paySw = u"0"_s});
+        line(u"001"_s, u"K1"_s);
+        db::executeWrite(pos, u"update os_order set bill_no = null"_s);
+        const orders::ItemActionResult result = act(code, StoreKind::Postpaid, u"K1"_s);
+        EXPECT_EQ(result.error, std::nullopt);
+        EXPECT_EQ(result.rowsChanged, 1);
+        EXPECT_EQ(marks(), QStringList{u"001:"_s + QString::number(static_cast<int>(code))});
+    }
+
+    // A table completed once, then a line of the same batch added with a NULL mark.
+    testdb::emptyAllTables(pos);
+    posrows::addSale(pos, {.salYmd = day, .salSeq = sale, .paySw = u"0"_s});
+    line(u"001"_s, u"K1"_s);
+    ASSERT_EQ(orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station}).error,
+              std::nullopt);
+    db::executeWrite(pos, u"update os_order_h set buff_sw = '0'"_s);
+    line(u"002"_s, u"K2"_s);
+    db::executeWrite(pos, u"update os_order set bill_no = null where seq_no = '002'"_s);
+    pos.execute(posMerge(day, sale, station));
+    const QStringList expected = history(true);
+    pos.rollback();
+    ASSERT_EQ(orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station}).error,
+              std::nullopt);
+    EXPECT_EQ(history(), expected);
+    EXPECT_EQ(history(),
+              (QStringList{u"001/K1 KITCHEN1 reg upd N"_s, u"001/K2 KITCHEN1 reg - N"_s}));
+}
+
+// The POS deleted the sale's header and kept its lines: the keys, the completion and a recall
+// of an earlier completion change nothing and say that the order is gone.
+TEST_F(OrderActionsTest, ASaleWhoseHeaderIsGoneIsLeftAsItIsAndReportedGone) {
+    enum class Key { Cancel, Done, Delete, Complete, Recall };
+    for (const Key key : {Key::Cancel, Key::Done, Key::Delete, Key::Complete, Key::Recall}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        testdb::emptyAllTables(pos);
+        posrows::addPaidSale(pos, {.salYmd = day, .salSeq = sale}, u"R1"_s);
+        line(u"001"_s, u"K1"_s);
+        line(u"002"_s, u"K2"_s, u"001"_s, {}, u"2"_s);
+        std::optional<orders::CompletionJournal> journal;
+        if (key == Key::Recall) {
+            journal =
+                orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station})
+                    .journal;
+            ASSERT_TRUE(journal);
+        }
+        const QStringList marksBefore = marks();
+        const QStringList historyBefore = history();
+        db::executeWrite(pos, u"delete from os_order_h"_s);
+
+        bool gone = false;
+        std::optional<QString> error;
+        if (key == Key::Complete) {
+            const orders::CompletionResult result =
+                orders::completeOrder(pos, {.salYmd = day, .salSeq = sale, .station = station});
+            EXPECT_EQ(result.rowsChanged, 0);
+            EXPECT_FALSE(result.journal);
+            gone = result.orderGone;
+            error = result.error;
+        } else if (key == Key::Recall) {
+            const orders::RecallResult result = orders::recallCompletion(pos, *journal);
+            gone = result.refusal == orders::RecallRefusal::Gone;
+            error = result.error;
+        } else {
+            const orders::ItemActionResult result = act(key == Key::Cancel ? ItemCode::Cancel
+                                                        : key == Key::Done ? ItemCode::Done
+                                                                           : ItemCode::Delete,
+                                                        StoreKind::Prepaid, u"K1"_s);
+            EXPECT_EQ(result.rowsChanged, 0);
+            gone = result.orderGone;
+            error = result.error;
+        }
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(marks(), marksBefore);
+        EXPECT_EQ(history(), historyBefore);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/SaleKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,3 +18,10 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
         *out << (i ? ", \"" : "\"") << texts[i].toStdString() << '"';
     *out << '}';
 }
+
+namespace orders {
+// Found by argument-dependent lookup: a sale as its day and number.
+inline void PrintTo(const SaleKey& sale, std::ostream* out) {
+    *out << '{' << sale.salYmd.toStdString() << " | " << sale.salSeq.toStdString() << '}';
+}
+} // namespace orders

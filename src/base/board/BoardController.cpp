@@ -57,7 +57,7 @@ QTimer* makeTimer(QObject* owner, const char* name, int intervalMs) {
 } // namespace
 
 bool Selection::isLine() const {
-    return !salYmd.trimmed().isEmpty() && !salSeq.trimmed().isEmpty() &&
+    return !sale.salYmd.trimmed().isEmpty() && !sale.salSeq.trimmed().isEmpty() &&
            !prodCd.trimmed().isEmpty();
 }
 
@@ -484,7 +484,7 @@ void BoardController::switchViewNow() {
 void BoardController::select(Selection selection) {
     const int from = m_selection.panel;
     const bool same = selection.panel > 0 && selection.panel == m_selection.panel &&
-                      selection.row == m_selection.row && selection.salSeq == m_selection.salSeq &&
+                      selection.row == m_selection.row && selection.sale == m_selection.sale &&
                       selection.prodCd == m_selection.prodCd;
     m_selection = std::move(selection);
     if (!same)
@@ -528,11 +528,9 @@ Selection BoardController::selectionAt(int panel, int row) const {
     touched.panel = panel;
     if (const PanelOrder* order = panelOrder(panel)) {
         touched.billText = order->billText;
-        if (!order->orderKey.isEmpty()) {
+        if (order->orderKey) {
             touched.row = row;
-            const QStringList key = order->orderKey.split(u',');
-            touched.salYmd = key.value(0);
-            touched.salSeq = key.value(1);
+            touched.sale = *order->orderKey;
             touched.prodCd = lineField(order->lines, row, u"PROD_CD");
             if (m_state.store == StoreKind::Postpaid)
                 touched.tblSalSeq = lineField(order->lines, row, u"Tbl_Sal_Seq");
@@ -552,12 +550,11 @@ void BoardController::moveSelection(int panel, int row) {
 void BoardController::followSelection() {
     if (!m_keysInUse || m_state.completedView || m_selection.panel == 0)
         return;
-    const QString key = m_selection.salYmd + u',' + m_selection.salSeq;
     int panel = m_selection.panel;
     int row = 0;
     for (int n = 1; n <= panelsOnBoard; ++n) {
         const PanelOrder* order = panelOrder(n);
-        if (!order || order->orderKey != key || m_selection.salSeq.isEmpty())
+        if (!order || order->orderKey != m_selection.sale || m_selection.sale.salSeq.isEmpty())
             continue;
         panel = n;
         // The same line when it is still there, else the line now at its place.
@@ -626,7 +623,7 @@ void BoardController::keyPressed(KeyAction action) {
     case KeyAction::Delete:
         if (!first && !m_state.completedView && m_selection.isLine()) {
             const PanelOrder* shown = panelOrder(m_selection.panel);
-            deleteAsked(m_selection, shown ? shown->orderNo : m_selection.salSeq);
+            deleteAsked(m_selection, shown ? shown->orderNo : m_selection.sale.salSeq);
         }
         return;
     case KeyAction::Complete:
@@ -737,8 +734,8 @@ void BoardController::readTickets(int mode, const Selection& order, const QStrin
                                   std::function<void(devices::FinishTicketsRead)> then) {
     const devices::FinishTicketRequest request{
         .mode = mode,
-        .salYmd = order.salYmd,
-        .salSeq = order.salSeq,
+        .salYmd = order.sale.salYmd,
+        .salSeq = order.sale.salSeq,
         .extraFilter = extraFilter,
         .station = m_seams.station,
         .postpaidStore = m_state.store == StoreKind::Postpaid,
@@ -763,13 +760,13 @@ void BoardController::itemKey(ItemCode code) {
 void BoardController::itemAction(ItemCode code, const Selection& line) {
     // Everything the action acts on, as it is at the press.
     const orders::ItemAction action{.code = code,
-                                    .salYmd = line.salYmd,
-                                    .salSeq = line.salSeq,
+                                    .salYmd = line.sale.salYmd,
+                                    .salSeq = line.sale.salSeq,
                                     .lineFilter = orders::statements::lineFilter(
                                         code, m_state.store, line.prodCd, line.tblSalSeq)};
     const bool printing = code == ItemCode::Done && m_options.enabled(options::PrintOnFinish);
     const QString target = u"lines " + QString::number(static_cast<int>(code)) + u' ' +
-                           line.salYmd + u' ' + line.salSeq + u' ' + action.lineFilter;
+                           line.sale.salYmd + u' ' + line.sale.salSeq + u' ' + action.lineFilter;
     queueAction(target, [this, code, line, action, printing] {
         m_seams.gateway->markLines(action, [this, code, line, action,
                                             printing](pos::Answer<pos::Written> answer) {
@@ -784,10 +781,12 @@ void BoardController::itemAction(ItemCode code, const Selection& line) {
                                    answer.error->kind != pos::PosError::Kind::Refused);
             }
             if (answer.value.rows == 0) {
-                // Another station got there first: the panel was a refresh old.
+                // Another station got there first, or the POS deleted the sale: the panel was a
+                // refresh old.
                 tell(platform::MessageIcon::Information,
-                     (code == ItemCode::Delete ? orders::texts::orderAlreadyDone
-                                               : orders::texts::linesAlreadyDone)
+                     (answer.value.gone          ? orders::texts::orderGone
+                      : code == ItemCode::Delete ? orders::texts::orderAlreadyDone
+                                                 : orders::texts::linesAlreadyDone)
                          .toString());
                 return actionEnded(ThenBoard::Refresh);
             }
@@ -805,16 +804,14 @@ void BoardController::completeKey(int panel) {
     if (m_state.completedView)
         return;
     const PanelOrder* shown = panelOrder(panel);
-    if (!shown || shown->orderKey.isEmpty())
+    if (!shown || !shown->orderKey)
         return;
     Selection order;
     order.panel = panel;
-    const QStringList key = shown->orderKey.split(u',');
-    order.salYmd = key.value(0);
-    order.salSeq = key.value(1);
+    order.sale = *shown->orderKey;
     order.billText = shown->billText;
-    const orders::Completion completion{.salYmd = order.salYmd,
-                                        .salSeq = order.salSeq,
+    const orders::Completion completion{.salYmd = order.sale.salYmd,
+                                        .salSeq = order.sale.salSeq,
                                         .station = m_seams.station,
                                         .journal = m_journal};
     // How the recall list names this completion, as the panel shows the order at the press.
@@ -841,10 +838,12 @@ void BoardController::completeKey(int panel) {
                                    answer.error->kind != pos::PosError::Kind::Refused);
             }
             if (answer.value.written.rows == 0) {
-                // Another station completed or deleted the order first: its tickets never
-                // print and the waiting count stays.
+                // Another station completed or deleted the order first, or the POS deleted the
+                // sale: its tickets never print and the waiting count stays.
                 tell(platform::MessageIcon::Information,
-                     orders::texts::orderAlreadyDone.toString());
+                     (answer.value.written.gone ? orders::texts::orderGone
+                                                : orders::texts::orderAlreadyDone)
+                         .toString());
                 return actionEnded(ThenBoard::Refresh);
             }
             if (answer.value.journal) {
@@ -858,7 +857,7 @@ void BoardController::completeKey(int panel) {
             actionEnded(ThenBoard::Refresh);
         });
     };
-    queueAction(u"complete " + order.salYmd + u' ' + order.salSeq,
+    queueAction(u"complete " + order.sale.salYmd + u' ' + order.sale.salSeq,
                 [this, printing, order, complete] {
                     m_refreshTimer->stop();
                     // The whole order's tickets are read before any mark changes: lines done
@@ -937,6 +936,10 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
             } else if (answer.value == orders::RecallRefusal::SentOn) {
                 tell(platform::MessageIcon::Warning, texts::recallSentOn.toString());
             } else {
+                // Taken back, or never to be: a sale the POS deleted leaves the list and the
+                // journal as one taken back does.
+                if (answer.value == orders::RecallRefusal::Gone)
+                    tell(platform::MessageIcon::Warning, orders::texts::orderGone.toString());
                 m_recent.removeIf([&](const RecentCompletion& r) {
                     return r.journal.salSeq == entry.salSeq && r.journal.at == entry.at;
                 });
@@ -949,7 +952,8 @@ void BoardController::recall(const QString& salSeq, const QString& at) {
                 // The order waits again as it did before: the count it was part of comes
                 // back, so its return sounds no new-order alert. No ticket is printed
                 // again.
-                if (m_options.enabled(options::AlertNewOrder))
+                if (answer.value == orders::RecallRefusal::None &&
+                    m_options.enabled(options::AlertNewOrder))
                     ++m_state.paidOrderCount;
             }
             // In the completed view the refresh reads the view again.

@@ -11,6 +11,7 @@
 #include "options/KitchenOptions.h"
 #include "orders/OrderStatements.h"
 #include "orders/Recall.h"
+#include "orders/SaleKey.h"
 #include "pos/PosError.h"
 
 #include <QByteArray>
@@ -46,8 +47,7 @@ namespace board {
 struct Selection {
     int panel = 0; // 1 to 6; 0 when nothing is selected
     int row = -1;  // the line of the panel's grid; -1 for none
-    QString salYmd;
-    QString salSeq;
+    orders::SaleKey sale;
     QString prodCd;
     QString tblSalSeq;
     QString billText;

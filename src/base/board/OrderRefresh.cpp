@@ -41,7 +41,7 @@ PanelOrder panelOrder(const RefreshRequest& request, const db::ResultSet& list, 
         order.orderNo = text(order.lines, numberRow, waitNo ? u"wait_no" : u"Order_No");
     }
     if (request.mode != BoardMode::CompletedView)
-        order.orderKey = salYmd + u',' + salSeq;
+        order.orderKey = orders::SaleKey{.salYmd = salYmd, .salSeq = salSeq};
     return order;
 }
 

@@ -3,6 +3,7 @@
 #include "board/OrderStatements.h"
 #include "db/DbError.h"
 #include "db/ResultSet.h"
+#include "orders/SaleKey.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -41,9 +42,9 @@ struct RefreshRequest {
 
 // One order as its panel shows it.
 struct PanelOrder {
-    QString billText; // EdBillNo: receipt number or table name
-    QString orderNo;  // EdOrderNo: order number or waiting number
-    QString orderKey; // "sal_ymd,sal_seq"; empty in the completed view
+    QString billText;                        // EdBillNo: receipt number or table name
+    QString orderNo;                         // EdOrderNo: order number or waiting number
+    std::optional<orders::SaleKey> orderKey; // none in the completed view
     db::ResultSet lines;
     // The earliest order time of the lines not done yet (the age counts from it); in the
     // completed view, the minutes from ordering to completion instead.

@@ -39,7 +39,13 @@ std::optional<int> ResultSet::columnIndex(QStringView name) const {
 }
 
 const Value& ResultSet::value(qsizetype row, int column) const {
-    return m_rows.at(row).at(column);
+    if (row < 0 || row >= m_rows.size())
+        throw DbError(
+            QStringLiteral("Row %1 not found: the statement found %2").arg(row).arg(m_rows.size()));
+    const QList<Value>& fields = m_rows.at(row);
+    if (column < 0 || column >= fields.size())
+        throw DbError(QStringLiteral("Column %1 not found").arg(column));
+    return fields.at(column);
 }
 
 const Value& ResultSet::field(qsizetype row, QStringView name) const {

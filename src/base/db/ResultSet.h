@@ -43,8 +43,10 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_rows.isEmpty(); }
     [[nodiscard]] std::optional<int> columnIndex(QStringView name) const;
 
+    // Throws DbError for a row or column the result does not have: a statement that found no
+    // row (a sale deleted meanwhile) fails its piece of work instead of reading past the end.
     [[nodiscard]] const Value& value(qsizetype row, int column) const;
-    // Throws DbError when the statement has no such column.
+    // Throws DbError when the statement has no such column, or no such row.
     [[nodiscard]] const Value& field(qsizetype row, QStringView name) const;
 
 private:

@@ -29,6 +29,20 @@ QByteArray bytes(const QString& text) {
     return platform::cp949::encode(text);
 }
 
+// Text from the POS (a name, a table, a receipt or order number) as printable bytes only: a
+// control byte in it would be a printer command (a cut, a reset) in the middle of the ticket,
+// so it becomes a blank. Every byte of a double-byte character is 41h or above, and so is a
+// character the code page lacks ('?'): only what was a control character changes.
+QByteArray printable(const QString& text) {
+    QByteArray encoded = bytes(text);
+    for (char& byte : encoded) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x20 || value == 0x7f)
+            byte = ' ';
+    }
+    return encoded;
+}
+
 } // namespace
 
 std::pair<QByteArray, QByteArray> splitItemName(const QByteArray& name) {
@@ -57,13 +71,13 @@ QByteArray finishTicket(const TicketFields& fields) {
         fields.postpaidStore ? QStringLiteral("테이블: ") : QStringLiteral("영수증: ");
     const QString numberCaption =
         fields.waitNumber ? QStringLiteral("대기번호: ") : QStringLiteral("주문번호: ");
-    const auto [firstPart, rest] = splitItemName(bytes(fields.itemName));
+    const auto [firstPart, rest] = splitItemName(printable(fields.itemName));
 
     QByteArray ticket;
     ticket += alignCentre + doubleSize + bytes(QStringLiteral("완료주문서")) + crlf;
     ticket += crlf;
-    ticket += plainLine + pad(bytes(billCaption + fields.billText), lineWidth) + crlf;
-    ticket += plainLine + pad(bytes(numberCaption + fields.number), lineWidth) + crlf;
+    ticket += plainLine + pad(bytes(billCaption) + printable(fields.billText), lineWidth) + crlf;
+    ticket += plainLine + pad(bytes(numberCaption) + printable(fields.number), lineWidth) + crlf;
     ticket += separatorLine();
     ticket += plainLine + pad(bytes(QStringLiteral("품명")), 27) +
               bytes(QStringLiteral("수량")).rightJustified(15, ' ') + crlf;

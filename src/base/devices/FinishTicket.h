@@ -31,7 +31,8 @@ struct TicketFields {
 };
 
 // One ticket for one portion: title, receipt or table, number, the item with quantity 1, the
-// time it was built. A name that fits one line gives 441 bytes.
+// time it was built. A name that fits one line gives 441 bytes. The texts from the POS reach
+// the printer as printable characters only: a control character among them prints as a blank.
 [[nodiscard]] QByteArray finishTicket(const TicketFields& fields);
 
 } // namespace devices

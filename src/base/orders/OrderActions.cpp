@@ -7,25 +7,37 @@
 
 namespace orders {
 
+namespace {
+
+// Inside an action's transaction: whether the sale's header is no longer there, which tells an
+// action that changed nothing apart from one on a sale another station completed or deleted.
+bool saleGone(db::Connection& connection, const QString& salYmd, const QString& salSeq) {
+    return connection.query(statements::saleHeader(salYmd, salSeq)).isEmpty();
+}
+
+} // namespace
+
 ItemActionResult runItemAction(db::Connection& connection, const ItemAction& action) {
     ItemActionResult result;
     try {
         db::inWriteTransaction(connection, [&] {
-            result.rowsChanged = 0;
+            result = {};
             if (action.code == statements::ItemCode::Delete) {
                 // The header first: it decides whether the order still waits, and holds it
                 // against a completion on another station until this commits.
                 result.rowsChanged =
                     connection.execute(statements::closeOrder(action.salYmd, action.salSeq));
-                if (result.rowsChanged == 0)
-                    return;
             }
-            result.rowsChanged += connection.execute(statements::markLines(
-                action.code, action.salYmd, action.salSeq, action.lineFilter));
+            if (action.code != statements::ItemCode::Delete || result.rowsChanged > 0)
+                result.rowsChanged += connection.execute(statements::markLines(
+                    action.code, action.salYmd, action.salSeq, action.lineFilter));
+            if (result.rowsChanged == 0)
+                result.orderGone = saleGone(connection, action.salYmd, action.salSeq);
         });
     } catch (const db::DbError& error) {
         result.error = error.message();
         result.rowsChanged = 0;
+        result.orderGone = false;
     }
     return result;
 }
@@ -46,8 +58,10 @@ CompletionResult completeOrder(db::Connection& connection, const Completion& com
             const SaleSnapshot before = readSale(connection, salYmd, salSeq);
             // The header first: an order that no longer waits is left as it is.
             result.rowsChanged = connection.execute(statements::closeOrder(salYmd, salSeq));
-            if (result.rowsChanged == 0)
+            if (result.rowsChanged == 0) {
+                result.orderGone = !before.buffSw;
                 return;
+            }
             // A failed statement leaves the transaction usable: the marking goes on without the
             // history, as the POS has always done.
             try {

@@ -31,6 +31,8 @@ struct ItemActionResult {
     // The rows the action changed: 0 when the order or its lines were already completed,
     // deleted or closed by another station (see statements::markLines).
     qint64 rowsChanged = 0;
+    // With no row changed: the sale's header is no longer there at all (deleted in the POS).
+    bool orderGone = false;
 };
 
 // Marks the lines (and closes the order for a delete) in one transaction. A delete of an order
@@ -54,6 +56,8 @@ struct CompletionResult {
     // The rows of the header and the lines that the completion changed; 0 when the order no
     // longer waited (another station completed or deleted it), and then nothing is written.
     qint64 rowsChanged = 0;
+    // With no row changed: the sale's header is no longer there at all (deleted in the POS).
+    bool orderGone = false;
     // What the completion changed, for a recall; the journal file could not be written when
     // journalWritten is false (the recall then works until the program ends).
     std::optional<CompletionJournal> journal;

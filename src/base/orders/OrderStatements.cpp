@@ -47,7 +47,8 @@ QString markLines(ItemCode code, QStringView salYmd, QStringView salSeq, QString
                               sale(salYmd, salSeq) + lineFilter;
     if (code == ItemCode::Delete)
         return statement;
-    return statement + u" And Bill_no <> '4' " +
+    // A NULL mark is a blank one (a POS without the constraint): its line is not completed.
+    return statement + u" And coalesce(Bill_no, '') <> '4' " +
            u" And exists (select 1 from Os_Order_h h where h.Sal_Ymd = " + quoted(salYmd) +
            u" and h.Sal_Seq = " + quoted(salSeq) + u" and h.buff_sw = '0') ";
 }
@@ -84,7 +85,7 @@ QString insertLineHistory(QStringView salYmd, QStringView salSeq, QStringView st
     return lineHistoryColumns + u" select " + quoted(db::sql::stationNameForWrite(station)) +
            u", " + lineHistoryValues + timeOr(at) + u", ''  from os_order b  where b.sal_ymd = " +
            quoted(salYmd) + u" and b.sal_seq = " + quoted(salSeq) +
-           u"  and ( trim(b.bill_no) = ''  or not exists ( select 1 from "
+           u"  and ( coalesce(trim(b.bill_no), '') = ''  or not exists ( select 1 from "
            u"OS_Order_Kitchen_History a  where a.sal_ymd = b.sal_ymd and a.sal_seq = b.sal_seq "
            u" and a.tbl_sal_seq = b.tbl_sal_seq and a.pos_no = b.pos_no ) ) ";
 }

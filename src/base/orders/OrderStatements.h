@@ -32,6 +32,7 @@ QString completeLines(QStringView salYmd, QStringView salSeq);
 // is stamped when a marked line of its batch exists), then every line without a row of its
 // batch, and every line still blank, is copied with the completion time. A merge whose source
 // lines match one history row several times is refused by newer servers; these never do that.
+// A line whose bill_no is NULL never matches in the merge: it is copied as a blank one is.
 // `at` is the completion's one time as a statement piece (a quoted time); the server's clock
 // when empty.
 QString stampLineHistory(QStringView salYmd, QStringView salSeq, QStringView at = {});

@@ -12,6 +12,8 @@ inline constexpr QStringView totalsFailed = u"[ERROR]주문합계 내역출력 �
 // An action that found its order or lines already completed or deleted by another station.
 inline constexpr QStringView orderAlreadyDone = u"이미 완료된 주문입니다.";
 inline constexpr QStringView linesAlreadyDone = u"이미 처리된 항목입니다.";
+// An action on a sale whose header the POS has deleted meanwhile: nothing was changed.
+inline constexpr QStringView orderGone = u"이 주문은 POS에 더 이상 없습니다.";
 inline constexpr QStringView completedTitle = u"완 료 내 역";
 inline constexpr QStringView boardTitle = u"주 문 현 황";
 

@@ -147,7 +147,10 @@ QList<CompletionJournal> RecallJournal::read() const {
 
 SaleSnapshot readSale(db::Connection& connection, const QString& salYmd, const QString& salSeq) {
     SaleSnapshot snapshot;
-    snapshot.buffSw = text(connection.query(statements::saleHeader(salYmd, salSeq)), 0, u"buff_sw");
+    // The POS may delete a header and leave its lines: the sale is then no longer there.
+    const db::ResultSet header = connection.query(statements::saleHeader(salYmd, salSeq));
+    if (!header.isEmpty())
+        snapshot.buffSw = text(header, 0, u"buff_sw");
     const db::ResultSet lines = connection.query(statements::saleLines(salYmd, salSeq));
     for (qsizetype r = 0; r < lines.rowCount(); ++r)
         snapshot.lines.append({text(lines, r, u"tbl_sal_seq"), text(lines, r, u"seq_no"),
@@ -174,7 +177,7 @@ CompletionJournal journalOf(const SaleSnapshot& before, const SaleSnapshot& afte
                             .salYmd = salYmd,
                             .salSeq = salSeq,
                             .at = at,
-                            .buffSwBefore = before.buffSw,
+                            .buffSwBefore = before.buffSw.value_or(QString()),
                             .lines = before.lines,
                             .history = {}};
     QList<bool> used(before.history.size(), false);
@@ -216,6 +219,8 @@ RecallResult recallCompletion(db::Connection& connection, const CompletionJourna
     try {
         db::inWriteTransaction(connection, [&] {
             const SaleSnapshot now = readSale(connection, entry.salYmd, entry.salSeq);
+            if (!now.buffSw)
+                throw Refused{RecallRefusal::Gone};
             // Each row of the completion as it left it: sent on, or changed since.
             for (const HistoryChange& change : entry.history) {
                 const HistoryChange* current = nullptr;
@@ -232,7 +237,7 @@ RecallResult recallCompletion(db::Connection& connection, const CompletionJourna
                 if (current->kUpdDtBefore != (change.stamped ? entry.at : QString()))
                     throw Refused{RecallRefusal::Changed};
             }
-            if (now.buffSw != u"2" || now.lines.size() != entry.lines.size())
+            if (*now.buffSw != u"2" || now.lines.size() != entry.lines.size())
                 throw Refused{RecallRefusal::Changed};
             for (qsizetype i = 0; i < now.lines.size(); ++i) {
                 const LineBefore& line = now.lines.at(i);

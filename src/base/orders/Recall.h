@@ -76,6 +76,7 @@ enum class RecallRefusal {
     None,
     Changed, // the POS changed the order, a line or a history row since the completion
     SentOn,  // a history row of the completion has been sent on
+    Gone,    // the sale's header is no longer there (deleted in the POS)
 };
 
 struct RecallResult {
@@ -90,7 +91,7 @@ struct RecallResult {
 // Inside the completion's transaction: what the sale holds now, and what changed since `before`
 // (read by readBefore), as the journal of the completion at `at`.
 struct SaleSnapshot {
-    QString buffSw;
+    std::optional<QString> buffSw; // none when the sale's header is gone
     QList<LineBefore> lines;
     QList<HistoryChange> history; // every row, with its stamp and Send_Yn in kUpdDtBefore/sendYn
 };

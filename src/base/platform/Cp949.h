@@ -9,7 +9,10 @@
 // the POS database, in the INI files and on the ticket printer. Inside, text is QString.
 namespace platform::cp949 {
 
+// A character the code page lacks becomes one '?'.
 QByteArray encode(QStringView text);
+// A byte that begins no character of the code page becomes one replacement character (U+FFFD),
+// and the byte after it is read on its own.
 QString decode(QByteArrayView bytes);
 
 // Whether this build converts code page 949, its Microsoft extension included. Without it every

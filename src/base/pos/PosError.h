@@ -47,6 +47,9 @@ template <typename T> struct Answer {
 // station got there first); the caller tells the cook and refreshes.
 struct Written {
     qint64 rows = 0;
+    // With 0 rows: the row the write names is no longer there at all (deleted in the POS), and
+    // the cook is told so rather than that another station got there first.
+    bool gone = false;
 };
 
 } // namespace pos

@@ -113,7 +113,9 @@ void PosGateway::readOptions(const QString& station, Reply<options::KitchenOptio
 void PosGateway::markLines(const orders::ItemAction& action, Reply<Written> reply) {
     run<orders::ItemActionResult, Written>(
         [action](db::Connection& connection) { return orders::runItemAction(connection, action); },
-        [](const orders::ItemActionResult& result) { return Written{result.rowsChanged}; },
+        [](const orders::ItemActionResult& result) {
+            return Written{.rows = result.rowsChanged, .gone = result.orderGone};
+        },
         std::move(reply));
 }
 
@@ -123,7 +125,7 @@ void PosGateway::completeOrder(const orders::Completion& completion, Reply<Compl
             return orders::completeOrder(connection, completion);
         },
         [](orders::CompletionResult result) {
-            return Completed{.written = {result.rowsChanged},
+            return Completed{.written = {.rows = result.rowsChanged, .gone = result.orderGone},
                              .historyError = std::move(result.historyError),
                              .journal = std::move(result.journal)};
         },
@@ -171,7 +173,7 @@ void PosGateway::vacateTable(const QString& businessDate, const QString& tblNo,
         [sql = tables::statements::vacateTable(businessDate, tblNo)](db::Connection& connection) {
             return tables::writeTableTag(connection, sql);
         },
-        [](const tables::TableTagWrite& write) { return Written{write.rowsChanged}; },
+        [](const tables::TableTagWrite& write) { return Written{.rows = write.rowsChanged}; },
         std::move(reply));
 }
 
@@ -180,7 +182,7 @@ void PosGateway::seatWaiting(const QString& businessDate, const QString& waitNo,
     run<tables::TableTagWrite, Written>(
         [sql = tables::statements::vacateWaiting(businessDate, waitNo)](
             db::Connection& connection) { return tables::writeTableTag(connection, sql); },
-        [](const tables::TableTagWrite& write) { return Written{write.rowsChanged}; },
+        [](const tables::TableTagWrite& write) { return Written{.rows = write.rowsChanged}; },
         std::move(reply));
 }
 
@@ -202,7 +204,7 @@ void PosGateway::runTableList(const QStringList& statements, Reply<Written> repl
         [statements](db::Connection& connection) {
             return tables::writeTableList(connection, statements);
         },
-        [](const tables::TableListWrite& write) { return Written{write.rowsChanged}; },
+        [](const tables::TableListWrite& write) { return Written{.rows = write.rowsChanged}; },
         std::move(reply));
 }
 

@@ -212,7 +212,9 @@ public:
     void btnFinishClick();
     // An action waits for its answer; the item and complete keys wait for it.
     [[nodiscard]] bool actionRunning() const { return m_controller->actionRunning(); }
-    [[nodiscard]] const QString& selectedSale() const { return m_controller->selection().salSeq; }
+    [[nodiscard]] const QString& selectedSale() const {
+        return m_controller->selection().sale.salSeq;
+    }
 
 private:
     void wireOrderActions(board::TFrame1& panel);

@@ -160,7 +160,7 @@ void TFrame1::setPostpaid(bool postpaid) {
 
 void TFrame1::showOrder(const PanelOrder& order) {
     // Another sale starts from its first line; the same sale keeps the cook's place.
-    if (order.orderKey != m_orderKey || order.orderKey.isEmpty())
+    if (order.orderKey != m_orderKey || !order.orderKey)
         m_model->clear();
     m_model->setLines(order.lines);
     EdBillNo->setText(order.billText);
@@ -175,7 +175,7 @@ void TFrame1::showEmpty() {
     m_model->clear();
     EdBillNo->setText(QStringLiteral("대기중"));
     EdOrderNo->clear();
-    m_orderKey.clear();
+    m_orderKey.reset();
 }
 
 void TFrame1::setPicture(const QImage& picture) {
@@ -186,7 +186,7 @@ void TFrame1::setPicture(const QImage& picture) {
 
 void TFrame1::layAsTotals(const QImage& totalsPicture) {
     m_model->clear();
-    m_orderKey.clear();
+    m_orderKey.reset();
     // The titles of the first columns belong to the design and stay.
     QList<GridColumn> columns = m_model->columns();
     columns[MenuColumn].field = QStringLiteral("KIC_SEND_NM");
@@ -209,7 +209,7 @@ void TFrame1::layAsTotals(const QImage& totalsPicture) {
 
 void TFrame1::layAsOrderPanel(const TFrame1& like, bool completedView, const QImage& basePicture) {
     m_model->clear();
-    m_orderKey.clear();
+    m_orderKey.reset();
     QList<GridColumn> columns = m_model->columns();
     for (int column = MenuColumn; column <= ProdCdColumn; ++column)
         columns[column] = like.m_model->columns().at(column);
@@ -234,7 +234,7 @@ void TFrame1::layAsOrderPanel(const TFrame1& like, bool completedView, const QIm
 
 void TFrame1::layAsCompleted(const TFrame1& like, const QImage& completedPicture) {
     m_model->clear();
-    m_orderKey.clear();
+    m_orderKey.reset();
     QList<GridColumn> columns = completedColumns(false);
     columns[TblSalSeqColumn] = m_model->columns().at(TblSalSeqColumn); // unchanged
     m_model->setColumns(columns);
@@ -260,7 +260,7 @@ void TFrame1::layAsCompleted(const TFrame1& like, const QImage& completedPicture
 
 void TFrame1::layAsBoard(bool postpaidStore, const QImage& basePicture) {
     m_model->clear();
-    m_orderKey.clear();
+    m_orderKey.reset();
     m_model->setColumns(boardColumns(postpaidStore));
     applyColumnLayout();
     DBGrid1->resize(DBGrid1->width(), boardGridHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/OrderLinesModel.h"
+#include "orders/SaleKey.h"
 
 #include <QImage>
 #include <QWidget>
@@ -42,8 +43,8 @@ public:
     Q_DISABLE_COPY_MOVE(TFrame1)
 
     [[nodiscard]] int panelNumber() const { return m_panelNumber; }
-    // "sal_ymd,sal_seq" of the shown sale; empty while the panel shows none.
-    [[nodiscard]] const QString& orderKey() const { return m_orderKey; }
+    // The key of the shown sale; none while the panel shows none.
+    [[nodiscard]] const std::optional<orders::SaleKey>& orderKey() const { return m_orderKey; }
     [[nodiscard]] OrderLinesModel& lines() { return *m_model; }
 
     void showOrder(const PanelOrder& order);
@@ -97,7 +98,7 @@ private:
     void applyColumnLayout();
 
     int m_panelNumber;
-    QString m_orderKey;
+    std::optional<orders::SaleKey> m_orderKey;
     QImage m_picture;
     OrderLinesModel* m_model;
     OrderLineDelegate* m_painter;
