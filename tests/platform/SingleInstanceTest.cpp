@@ -56,17 +56,20 @@ TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlock) {
 
 // The program itself: a second start ends at once with nothing on its outputs, and the first
 // copy keeps running. The copies run from a folder of their own, so that the first one's
-// start-up (which asks for a server there) leaves the build's Config.Ini alone.
+// start-up (which asks for a server there) leaves the build's Config.Ini alone, and under a
+// file name of their own, which names their lock: the boards that the screen tests start beside
+// this test hold /tmp/plenvo.lock.
 TEST(SingleInstance, TheProgramsSecondCopyEndsSilently) {
     QTemporaryDir folder;
-    const QString program = folder.filePath(QStringLiteral("plenvo"));
+    const QString name = QStringLiteral("plenvo-single-instance-test");
+    const QString program = folder.filePath(name);
     ASSERT_TRUE(QFile::copy(QStringLiteral(PLENVO_EXECUTABLE), program));
     QProcess first;
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     // Wait until the first copy holds the lock (a lock left by an earlier run may be there).
-    QFile lock(QDir::temp().filePath(QStringLiteral("plenvo.lock")));
+    QFile lock(QDir::temp().filePath(name + u".lock"));
     for (int i = 0; i < 100 && first.state() == QProcess::Running; ++i) {
         if (lock.open(QIODevice::ReadOnly)) {
             const bool held = lock.readLine().trimmed().toLongLong() == first.processId();
