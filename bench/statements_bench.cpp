@@ -33,21 +33,27 @@
 // What the board asks of the POS server, on business days of 1,000, 10,000 and 100,000 lines:
 // one refresh of the prepaid board (also in a store with table tags), the postpaid board, the
 // completed view, the prepaid board with the totals panel on, the table board, and one item
-// action. Three series side by side: the board's own statements on a database with the primary
-// keys alone ("keys"), the same with the recommended indexes ("advice", posindex), and the
+// action. Four series side by side: the board's own statements on a database with the primary
+// keys alone ("keys"), the same with the recommended indexes ("advice", posindex), the
 // original texts with the recommended indexes ("original"; the table board and the item action
-// run the same texts as ours, so they have none). Each refresh runs against the floor of the
-// same number of trivial statements on the same connection, with the page fetches of the
-// connection per refresh (MON$IO_STATS). A refresh of ours: the order list, the lines of all
-// the orders listed in one statement (the completed view: the check and the lines of each
-// order), on the prepaid board the new-order count, with the totals panel the totals first; the
-// original refresh checks and reads each order on its own. At the end the run prints its
+// run the same texts as ours, so they have none), and our statements with the advice and
+// indexes of the POS's own beside it whose statistics were never computed ("unweighed"). Each
+// refresh runs against the floor of the same number of trivial statements on the same connection,
+// with the page fetches of the connection per refresh (MON$IO_STATS). A refresh of ours: the order
+// list, the lines of all the orders listed in one statement (the completed view: the check and the
+// lines of each order), on the prepaid board the new-order count, with the totals panel the totals
+// first; the original refresh checks and reads each order on its own. At the end the run prints its
 // figures as Markdown tables.
 //
 // The series switch the indexes of the database: "keys" makes the schema's other indexes
 // inactive and drops ours, "advice" keeps active the schema's indexes that serve a
-// recommendation and creates the missing ones under our names; the end of the run drops ours
-// and makes the schema's active again. Needs the private server (scripts/fbserver.sh start;
+// recommendation and creates the missing ones under our names. "unweighed" writes its own day:
+// the schema's other indexes inactive, the POS's indexes by day and product on the lines, by
+// day and state on the headers and by day and completion time on the kitchen history created
+// on the emptied tables, the day written, then the missing recommendations created; the
+// statistics are never computed again, so that the POS's indexes keep those of empty tables, as
+// a POS's own indexes made with its schema do. The end of the run drops ours and the POS's and
+// makes the schema's active again. Needs the private server (scripts/fbserver.sh start;
 // PLENVO_TEST_SERVER names another one); rewrites its day.
 namespace {
 
@@ -66,7 +72,18 @@ constexpr const char* secondaryIndexes[] = {"IX_OS_ORDER_H_STATE", "IX_OS_ORDER_
                                             "IX_OS_TABLE_TAG_OPEN", "IX_KITCHEN_HISTORY_SALE",
                                             "IX_SET_KITCHEN_HISTORY_SALE"};
 
-enum class Series { Keys, Advice, Original };
+enum class Series { Keys, Advice, Original, Unweighed };
+
+// The unweighed series' indexes of the POS's own, created on empty tables.
+struct PosOwnIndex {
+    const char* name;
+    const char* definition;
+};
+constexpr PosOwnIndex posOwnIndexes[] = {
+    {"BENCH_POS_ORDER_DAY_PROD", "os_order (sal_ymd, prod_cd)"},
+    {"BENCH_POS_ORDER_H_DAY_STATE", "os_order_h (sal_ymd, buff_sw, pay_sw)"},
+    {"BENCH_POS_KITCHEN_HIST_DAY_DONE", "OS_Order_Kitchen_History (sal_ymd, k_reg_dt)"},
+};
 
 // A connection of its own for switching the indexes. The server may refuse a connection for a
 // moment while it is loaded; a few tries.
@@ -114,19 +131,29 @@ void updateStatistics(db::Connection& db) {
     });
 }
 
-// The benchmarks run size by size: a day is written once for all the modes on it.
-void seedDay(int lines) {
-    static int seeded = 0;
-    if (seeded == lines)
-        return;
+seed::Options dayOptions(int lines) {
     seed::Options options;
     options.businessDate = QString::fromLatin1(businessDate);
     options.lines = lines;
     options.station = QString::fromLatin1(station);
-    seed::seedBusinessDay(connection(), options);
-    sweepGarbage(connection());
-    updateStatistics(connection());
-    seeded = lines;
+    return options;
+}
+
+void dropPosOwnIndexes(db::Connection& db) {
+    for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
+        for (const PosOwnIndex& own : posOwnIndexes) {
+            if (index.name == QLatin1StringView(own.name))
+                db::executeWrite(db, u"drop index " + index.name);
+        }
+    }
+}
+
+// The day of the series other than unweighed, with the statistics of its indexes computed.
+void seedDay(db::Connection& db, int lines) {
+    dropPosOwnIndexes(db);
+    seed::seedBusinessDay(db, dayOptions(lines));
+    sweepGarbage(db);
+    updateStatistics(db);
 }
 
 // Whether the schema's index serves one of the recommendations.
@@ -144,6 +171,30 @@ bool serves(const QString& name, const QList<posindex::ExistingIndex>& existing)
 }
 
 void updateStatistics(db::Connection& db);
+
+// The unweighed series' day: the POS's own indexes created on the emptied tables (their
+// statistics those of empty tables), the schema's other indexes inactive, then the day, then
+// the recommendations that nothing serves yet (computed as they are created, on the day).
+void seedUnweighedDay(db::Connection& db, int lines) {
+    for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
+        if (posindex::isOurs(index.name))
+            db::executeWrite(db, posindex::dropStatement(index.name));
+    }
+    dropPosOwnIndexes(db);
+    db::inWriteTransaction(db, [&] {
+        for (const char* index : secondaryIndexes)
+            db.execute(u"alter index " + QLatin1StringView(index) + u" inactive");
+    });
+    seed::emptyPosTables(db);
+    sweepGarbage(db);
+    for (const PosOwnIndex& own : posOwnIndexes)
+        db::executeWrite(db, u"create index " + QLatin1StringView(own.name) + u" on " +
+                                 QLatin1StringView(own.definition));
+    seed::seedBusinessDay(db, dayOptions(lines));
+    sweepGarbage(db);
+    for (const posindex::RecommendedIndex& index : posindex::missingIndexes(db))
+        db::executeWrite(db, posindex::createStatement(index));
+}
 
 // The indexes of a series: keys (advice = false) or the keys and the recommended indexes. On a
 // connection of its own, after the shared one let its prepared statements go: they hold the
@@ -172,9 +223,27 @@ void setIndexes(bool advice) {
     db.disconnect();
 }
 
-// The series that the benchmarks run under: the indexes are switched when it changes.
-void useSeries(Series series) {
+// The day and the series that the benchmarks run under: the benchmarks run size by size, and a
+// day is written once for all the modes on it (the unweighed series writes its own); the
+// indexes are switched when the series changes.
+void useDay(int lines, Series series) {
+    static std::optional<std::pair<int, bool>> seeded;
     static std::optional<bool> advice;
+    const bool unweighed = series == Series::Unweighed;
+    if (seeded != std::pair(lines, unweighed)) {
+        connection().disconnect();
+        db::Connection db;
+        connectWithRetry(db);
+        if (unweighed)
+            seedUnweighedDay(db, lines);
+        else
+            seedDay(db, lines);
+        db.disconnect();
+        seeded = std::pair(lines, unweighed);
+        advice.reset();
+    }
+    if (unweighed)
+        return;
     const bool wanted = series != Series::Keys;
     if (advice != wanted) {
         setIndexes(wanted);
@@ -191,6 +260,7 @@ void restoreIndexes() {
         if (posindex::isOurs(index.name))
             db::executeWrite(db, posindex::dropStatement(index.name));
     }
+    dropPosOwnIndexes(db);
     db::inWriteTransaction(db, [&] {
         for (const char* index : secondaryIndexes)
             db.execute(u"alter index " + QLatin1StringView(index) + u" active");
@@ -381,8 +451,7 @@ std::map<std::tuple<Mode, Series, int>, Result>& results() {
 void statementsBench(benchmark::State& state, Mode mode, Series series) {
     const int lines = static_cast<int>(state.range(0));
     try {
-        seedDay(lines);
-        useSeries(series);
+        useDay(lines, series);
         db::Connection& db = connection();
         const orders::ItemAction action =
             mode == Mode::ItemAction ? doneAction(db) : orders::ItemAction{};
@@ -457,13 +526,15 @@ const char* seriesName(Series series) {
         return "advice";
     case Series::Original:
         return "original";
+    case Series::Unweighed:
+        return "unweighed";
     }
     return "?";
 }
 
 void registerAll() {
     for (int lines : sizes) {
-        for (Series series : {Series::Keys, Series::Advice, Series::Original}) {
+        for (Series series : {Series::Keys, Series::Advice, Series::Original, Series::Unweighed}) {
             for (Mode mode : allModes) {
                 if (series == Series::Original && !hasOriginal(mode))
                     continue;
@@ -500,11 +571,11 @@ void printTables() {
                          bool none) {
         return result ? show(*result) : (none ? QStringLiteral("same") : QStringLiteral("-"));
     };
-    constexpr Series series[] = {Series::Keys, Series::Advice, Series::Original};
-    std::printf("\n| Mode | Lines | Statements ours / original | Keys | Advice | Original | Floor "
-                "ours | Ratio keys | Ratio advice | Ratio original | Fetches keys | Fetches "
-                "advice | Fetches original |\n|---|---|---|---|---|---|---|---|---|---|---|---|"
-                "---|\n");
+    constexpr Series series[] = {Series::Keys, Series::Advice, Series::Original, Series::Unweighed};
+    std::printf("\n| Mode | Lines | Statements ours / original | Keys | Advice | Original | "
+                "Unweighed | Floor ours | Ratio keys | Ratio advice | Ratio original | Ratio "
+                "unweighed | Fetches keys | Fetches advice | Fetches original | Fetches unweighed "
+                "|\n|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (Mode mode : allModes) {
         for (int lines : sizes) {
             const Result* advice = find(mode, Series::Advice, lines);
@@ -541,8 +612,9 @@ void printTables() {
         }
     }
     std::printf("\nPage fetches per refresh, 1,000 -> 10,000 -> 100,000 lines, and the growth "
-                "with the advice (100,000 / 1,000):\n\n| Mode | Keys | Advice | Growth advice | "
-                "Original |\n|---|---|---|---|---|\n");
+                "with the advice and unweighed (100,000 / 1,000):\n\n| Mode | Keys | Advice | "
+                "Growth advice | Original | Unweighed | Growth unweighed |\n|---|---|---|---|---|"
+                "---|---|\n");
     for (Mode mode : allModes) {
         QStringList cells;
         for (Series s : series) {
@@ -554,13 +626,16 @@ void printTables() {
             cells.append(s == Series::Original && !hasOriginal(mode) ? QStringLiteral("same")
                                                                      : row.join(u" -> "));
         }
-        const Result* small = find(mode, Series::Advice, sizes[0]);
-        const Result* large = find(mode, Series::Advice, sizes[std::size(sizes) - 1]);
-        const QString growth = small && large && small->fetches > 0
-                                   ? u"x" + number(large->fetches / small->fetches, 2)
-                                   : QStringLiteral("-");
-        std::printf("| %s | %s | %s | %s | %s |\n", modeName(mode), qPrintable(cells[0]),
-                    qPrintable(cells[1]), qPrintable(growth), qPrintable(cells[2]));
+        const auto growth = [&](Series s) {
+            const Result* small = find(mode, s, sizes[0]);
+            const Result* large = find(mode, s, sizes[std::size(sizes) - 1]);
+            return small && large && small->fetches > 0
+                       ? u"x" + number(large->fetches / small->fetches, 2)
+                       : QStringLiteral("-");
+        };
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", modeName(mode), qPrintable(cells[0]),
+                    qPrintable(cells[1]), qPrintable(growth(Series::Advice)), qPrintable(cells[2]),
+                    qPrintable(cells[3]), qPrintable(growth(Series::Unweighed)));
     }
     std::fflush(stdout);
 }

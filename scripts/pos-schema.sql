@@ -178,7 +178,7 @@ create table os_order_kitchen_history (
     sal_ymd         char(8)       not null,
     sal_seq         char(6)       not null,
     tbl_sal_seq     char(3)       not null,
-    seq_no          char(3)       not null,
+    seq_no          char(3),
     ord_gb          char(1)       default '' not null,
     svc_cd          char(2)       default '' not null,
     prod_l1_cd      char(2)       default '' not null,

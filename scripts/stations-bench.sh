@@ -5,6 +5,10 @@
 # the recommended indexes (plenvo-pos-indexes apply). Then the floor: N clients that ask the
 # least a board can ask, one trivial read a second under the board's transaction discipline
 # (plenvo-poll-client), with the recommended indexes: what polling the server costs it at all.
+# The series "unweighed" (not run by default) has the recommended indexes beside indexes of the
+# POS's own on the lines by day and product, the headers by day and state and the kitchen
+# history by day and completion time, created on the emptied tables before the day is written
+# and never given statistics: a POS's own indexes as its schema made them.
 #
 #   bash scripts/stations-bench.sh [N ...]        (as root; default 1 5 20 50)
 #
@@ -30,7 +34,7 @@
 #                          (default 15)
 # PLENVO_STATIONS_LINES    lines of the business day (default 100000)
 # PLENVO_STATIONS_SERIES   the series to run (default "keys advice floor"; the floor follows
-#                          advice when both run)
+#                          advice when both run; "unweighed" rewrites the day)
 # PLENVO_STATIONS_PIN      when 1, the server runs on the first core and the clients and the
 #                          simulator on the others (taskset), so that the boards' own drawing
 #                          does not take the server's core
@@ -69,8 +73,6 @@ value() { echo "set heading off; $1;" | sql | awk 'NF {v = $NF} END {print v}'; 
 
 rm -rf "$out"
 mkdir -p "$out"
-"$build/tools/seed/plenvo-seed" --server "$server" --lines "$lines" \
-    --date "$(date +%Y%m%d)" >"$out/seed.log"
 
 simulator=""
 boards=()
@@ -109,20 +111,59 @@ schema_indexes="ix_os_order_h_state ix_os_order_prod ix_os_table_tag_open ix_kit
 set_schema_indexes() {
     { for index in $schema_indexes; do echo "alter index $index $1;"; done; echo "commit;"; } | sql
 }
+# The unweighed series' indexes of the POS's own: name and definition.
+pos_own_indexes=(
+    "bench_pos_order_day_prod os_order (sal_ymd, prod_cd)"
+    "bench_pos_order_h_day_state os_order_h (sal_ymd, buff_sw, pay_sw)"
+    "bench_pos_kitchen_hist_day_done os_order_kitchen_history (sal_ymd, k_reg_dt)"
+)
+drop_pos_own_indexes() {
+    local index
+    for index in "${pos_own_indexes[@]}"; do
+        echo "set heading off; select 'drop index ' || trim(rdb\$index_name) || ';' from rdb\$indices
+              where rdb\$index_name = upper('${index%% *}');" | sql | grep 'drop index' || true
+    done | { cat; echo "commit;"; } | sql
+}
+seed_day() {
+    "$build/tools/seed/plenvo-seed" --server "$server" --lines "$lines" \
+        --date "$(date +%Y%m%d)" >>"$out/seed.log"
+}
 cleanup() {
     stop_boards
     stop_simulator
     [[ $pin != 1 ]] || taskset -a -pc "0-$(($(nproc) - 1))" "$server_pid" >/dev/null 2>&1 || true
     "$build/tools/pos-indexes/plenvo-pos-indexes" drop --server "$server" >/dev/null 2>&1 || true
+    drop_pos_own_indexes >/dev/null 2>&1 || true
     set_schema_indexes active >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
+# The day; the unweighed series writes its own.
+[[ ${all_series[0]} == unweighed ]] || seed_day
 
 # The indexes of a series, with every board and the simulator closed (kept statements hold
-# what they use): the primary keys alone, or the keys and the recommended indexes.
+# what they use): the primary keys alone, or the keys and the recommended indexes; for the
+# unweighed series the POS's own indexes made on the emptied tables, the day written again and
+# the recommended indexes added, with no statistics computed since.
 use_indexes() {
     stop_simulator
     "$build/tools/pos-indexes/plenvo-pos-indexes" drop --server "$server" >>"$out/indexes.log"
+    drop_pos_own_indexes >>"$out/indexes.log"
+    if [[ $1 == unweighed ]]; then
+        set_schema_indexes inactive
+        { echo "delete from os_order; delete from os_order_h; delete from os_order_setitem;"
+          echo "delete from os_order_kitchen_history; commit;"
+          echo "select count(*) from os_order; select count(*) from os_order_h;"
+          echo "select count(*) from os_order_kitchen_history;"
+          for index in "${pos_own_indexes[@]}"; do echo "create index ${index%% *} on ${index#* };"; done
+          echo "commit;"; } | sql >>"$out/indexes.log"
+        seed_day
+        "$build/tools/pos-indexes/plenvo-pos-indexes" apply --yes --server "$server" \
+            >>"$out/indexes.log"
+        "$build/tools/pos-indexes/plenvo-pos-indexes" check --server "$server" \
+            >>"$out/indexes.log" || true
+        start_simulator
+        return
+    fi
     if [[ $1 == advice ]]; then
         set_schema_indexes active
         "$build/tools/pos-indexes/plenvo-pos-indexes" apply --yes --server "$server" \
@@ -194,7 +235,10 @@ results=$out/results.txt
 for series in "${all_series[@]}"; do
     # The floor keeps the recommended indexes and the simulator of advice when that ran before.
     if [[ $series != floor || -z $simulator ]]; then
-        use_indexes "$([[ $series == keys ]] && echo keys || echo advice)"
+        case $series in
+            keys | unweighed) use_indexes "$series" ;;
+            *) use_indexes advice ;;
+        esac
         # The simulator's own transactions per second, with no board running.
         sleep 5
         tx0=$(next_transaction)
@@ -250,7 +294,7 @@ echo "|---|---|---|---|---|---|---|---|"
 while read -r series n alive names cpu fetches segs tx _; do
     printf '| %s | %s | %s (%s) | %s | %.2f | %.0f | %.1f | %.2f |\n' \
         "$([[ $series == floor ]] && echo "poll clients" || echo "boards")" \
-        "$([[ $series == keys ]] && echo "keys alone" || echo "recommended")" \
+        "$(case $series in keys) echo "keys alone" ;; unweighed) echo "recommended, POS's own unweighed" ;; *) echo "recommended" ;; esac)" \
         "$n" "$alive" "${names/\// / }" "$cpu" "$fetches" "$segs" "$tx"
 done <"$results"
 # The slope of the server's CPU over N, by least squares, for each series.

@@ -4,8 +4,11 @@
 #include "platform/ClickableLabel.h"
 #include "platform/FlatButton.h"
 
+#include "posindex/RecommendedIndexes.h"
+#include "posindex/StartupCheck.h"
 #include "PosRows.h"
 #include "QtPrinters.h"
+#include "SchemaChange.h"
 #include "TcpRelay.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +353,70 @@ TEST_F(OrderBoardTest, TheScanSwitchAndTheTimersFollowTheirStates) {
     click("btnStop");
     EXPECT_EQ(stopCaption(), u"스캔"_s);
     EXPECT_FALSE(board().timerData()->isActive());
+}
+
+// The completed view reads its list from the latest completion backwards only where the start-up
+// check found the recommended descending indexes by completion time; elsewhere, and before the
+// check answers, the list that sorts the day's finished sales, which costs no more without them.
+// Both show the same orders.
+TEST_F(OrderBoardTest, TheCompletedListIsTheOneTheIndexesFoundAtStartServe) {
+    // Three completed sales, the latest completion last.
+    const auto completedSales = [this] {
+        for (int n = 1; n <= 3; ++n) {
+            addSale(n);
+            finishSale(n);
+            posrows::addHistory(pos,
+                                {.salYmd = day,
+                                 .salSeq = seq(n),
+                                 .seqNo = u"001"_s,
+                                 .prodCd = u"K001"_s,
+                                 .name = u"김치찌개"_s,
+                                 .orderNo = n,
+                                 .updDt = u"2026-12-12 12:00:00"_s},
+                                stationName, u"2026-12-12 13:0%1:00"_s.arg(n));
+        }
+    };
+    completedSales();
+    // How many statements of each list the board keeps prepared on the server.
+    const auto listsKept = [this](const char* piece) {
+        return db::monitoringRead(pos, u"select count(*) cnt from mon$statements s where "
+                                       u"s.mon$attachment_id <> current_connection and "
+                                       u"s.mon$sql_text containing '"_s +
+                                           QLatin1StringView(piece) + u"'"_s)
+            .field(0, u"cnt")
+            .toInteger()
+            .value_or(-1);
+    };
+    constexpr const char* fromLatest = "order by w.sal_ymd desc, w.k_reg_dt desc";
+    constexpr const char* sortingTheDay = "group by s.sal_seq order by k_reg_dt desc";
+
+    startBoard();
+    EXPECT_FALSE(posindex::latestCompletionFirstAtStart()) << "the test schema lacks them";
+    click("btnFinish");
+    EXPECT_EQ(billTexts(), receipts({3, 2, 1}));
+    EXPECT_EQ(listsKept(sortingTheDay), 1);
+    EXPECT_EQ(listsKept(fromLatest), 0);
+
+    QStringList create;
+    QStringList drop;
+    for (const posindex::RecommendedIndex& index : posindex::recommendedIndexes()) {
+        if (index.descending) {
+            create.append(posindex::createStatement(index));
+            drop.append(posindex::dropStatement(index.name));
+        }
+    }
+    // The board lets its statements go first: they hold the tables they read.
+    resetBoard();
+    const SchemaChange indexes(pos, create, drop);
+    posrows::addTable(pos, u"0001"_s, u"A-1"_s);
+    completedSales();
+    startBoard();
+    EXPECT_TRUE(posindex::latestCompletionFirstAtStart());
+    click("btnFinish");
+    EXPECT_EQ(billTexts(), receipts({3, 2, 1}));
+    EXPECT_EQ(listsKept(fromLatest), 1);
+    EXPECT_EQ(listsKept(sortingTheDay), 0);
+    resetBoard();
 }
 
 TEST_F(OrderBoardTest, AnIdleBoardStillTogglesAndFindsNothing) {

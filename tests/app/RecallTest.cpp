@@ -8,26 +8,41 @@
 
 #include "PosRows.h"
 #include "QtPrinters.h"
+#include "SchemaChange.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+
 // Recall against the real server: a completion taken back leaves the POS's rows exactly as they
-// were before it, also the second completion of an order and after a restart; a recall after
-// another change is refused in the cook's words and changes nothing.
+// were before it, also the second completion of an order, after a restart, on a kitchen history
+// without a line number and on lines without a key; a recall after another change is refused in
+// the cook's words and changes nothing.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
 const QString day = u"20261212"_s;
 const QString sale1 = u"000001"_s;
+
+// The kitchen history as a POS may have it: without seq_no, which the POS's completion does not
+// write there.
+void dropHistorySeqNo(std::optional<SchemaChange>& change, db::Connection& pos) {
+    change.emplace(pos, QStringList{u"alter table os_order_kitchen_history drop seq_no"_s},
+                   QStringList{u"alter table os_order_kitchen_history add seq_no char(3)"_s,
+                               u"alter table os_order_kitchen_history alter seq_no position 5"_s});
+}
 
 class RecallTest : public BoardFixture {
 protected:
@@ -118,51 +133,89 @@ protected:
 };
 
 TEST_F(RecallTest, ARecallRestoresThePosAfterAFirstAndASecondCompletion) {
-    // The new-order sound is on: the order coming back must not sound it.
-    ASSERT_TRUE(QDir(folder.path()).mkpath(u"wav"_s));
-    QFile soundFile(folder.filePath(u"wav/Sound.wav"_s));
-    ASSERT_TRUE(soundFile.open(QIODevice::WriteOnly));
-    soundFile.close();
-    db::executeWrite(pos, u"insert into ss_option_kitchen (op_idx, op_kpc_name) values "
-                          "('103', '%1')"_s.arg(stationName));
-    startBoard();
-    refresh();
-    const QStringList beforeFirst = posRows();
-    complete();
-    const QStringList afterFirst = posRows();
-    ASSERT_NE(afterFirst, beforeFirst);
-    ASSERT_TRUE(afterFirst.join(u'\n').contains(u"os_order_set_kitchen_history"_s))
-        << "the components have history rows";
-    recallKey();
-    EXPECT_EQ(listsShown, 1);
-    EXPECT_EQ(shownRows, 1);
-    EXPECT_EQ(posRows(), beforeFirst);
-    EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the order is back";
-    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(sound.plays.isEmpty()) << "no new-order sound";
+    for (const bool withoutSeqNo : {false, true}) {
+        SCOPED_TRACE(withoutSeqNo ? "history without seq_no" : "history with seq_no");
+        if (withoutSeqNo) {
+            resetBoard();
+            addSale();
+            listsShown = 0;
+            sound.plays.clear();
+        }
+        std::optional<SchemaChange> schema;
+        if (withoutSeqNo)
+            dropHistorySeqNo(schema, pos);
+        // The new-order sound is on: the order coming back must not sound it.
+        ASSERT_TRUE(QDir(folder.path()).mkpath(u"wav"_s));
+        QFile soundFile(folder.filePath(u"wav/Sound.wav"_s));
+        ASSERT_TRUE(soundFile.open(QIODevice::WriteOnly));
+        soundFile.close();
+        db::executeWrite(pos, u"insert into ss_option_kitchen (op_idx, op_kpc_name) values "
+                              "('103', '%1')"_s.arg(stationName));
+        startBoard();
+        refresh();
+        const QStringList beforeFirst = posRows();
+        complete();
+        const QStringList afterFirst = posRows();
+        ASSERT_NE(afterFirst, beforeFirst);
+        ASSERT_TRUE(afterFirst.join(u'\n').contains(u"os_order_set_kitchen_history"_s))
+            << "the components have history rows";
+        recallKey();
+        EXPECT_EQ(listsShown, 1);
+        EXPECT_EQ(shownRows, 1);
+        EXPECT_EQ(posRows(), beforeFirst);
+        EXPECT_EQ(board().orderPanel(1)->EdBillNo->text(), u"R1"_s) << "the order is back";
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(sound.plays.isEmpty()) << "no new-order sound";
 
-    // Completed again; then the POS adds a batch and the order waits again; the second
-    // completion stamps the first one's rows and writes the new batch's.
-    complete();
+        // Completed again; then the POS adds a batch and the order waits again; the second
+        // completion stamps the first one's rows and writes the new batch's.
+        complete();
+        posrows::addLine(pos, {.salYmd = day,
+                               .salSeq = sale1,
+                               .seqNo = u"003"_s,
+                               .prodCd = u"K3"_s,
+                               .name = u"메뉴3"_s,
+                               .tblSalSeq = u"002"_s,
+                               .orderNo = 7,
+                               .updDt = u"2026-12-12 12:20:00"_s});
+        db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
+        db::executeWrite(pos, u"update os_order_h set buff_sw = '0'"_s);
+        // The history's stamps are whole seconds: the second completion comes a second later.
+        QTest::qWait(1100);
+        refresh();
+        const QStringList beforeSecond = posRows();
+        complete();
+        ASSERT_NE(posRows(), beforeSecond);
+        recallKey();
+        EXPECT_EQ(shownRows, 2) << "both completions, newest first";
+        EXPECT_EQ(posRows(), beforeSecond);
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    }
+}
+
+// A POS without a key on its lines may hold two identical ones: the completion's lines are
+// compared as a multiset and both are put back.
+TEST_F(RecallTest, ARecallPutsBackIdenticalLinesOfASaleWithoutAKey) {
+    const SchemaChange withoutKey(pos, {u"alter table os_order drop constraint pk_os_order"_s},
+                                  {u"delete from os_order"_s,
+                                   u"alter table os_order add constraint pk_os_order primary "
+                                   u"key (sal_ymd, sal_seq, tbl_sal_seq, seq_no)"_s});
     posrows::addLine(pos, {.salYmd = day,
                            .salSeq = sale1,
-                           .seqNo = u"003"_s,
-                           .prodCd = u"K3"_s,
-                           .name = u"메뉴3"_s,
-                           .tblSalSeq = u"002"_s,
+                           .seqNo = u"002"_s,
+                           .prodCd = u"K2"_s,
+                           .name = u"메뉴2"_s,
                            .orderNo = 7,
-                           .updDt = u"2026-12-12 12:20:00"_s});
-    db::executeWrite(pos, u"update os_order set pay_sw = '1'"_s);
-    db::executeWrite(pos, u"update os_order_h set buff_sw = '0'"_s);
-    // The history's stamps are whole seconds: the second completion comes a second later.
-    QTest::qWait(1100);
+                           .updDt = u"2026-12-12 12:00:00"_s});
+    db::executeWrite(pos,
+                     u"update os_order set pay_sw = '1', bill_no = '2' where seq_no = '002'"_s);
+    startBoard();
     refresh();
-    const QStringList beforeSecond = posRows();
+    const QStringList before = posRows();
     complete();
-    ASSERT_NE(posRows(), beforeSecond);
+    ASSERT_NE(posRows(), before);
     recallKey();
-    EXPECT_EQ(shownRows, 2) << "both completions, newest first";
-    EXPECT_EQ(posRows(), beforeSecond);
+    EXPECT_EQ(posRows(), before);
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -178,6 +231,15 @@ TEST_F(RecallTest, ARecallAfterAnotherChangeIsRefusedAndChangesNothing) {
          board::texts::recallChanged},
         {"a history row was removed",
          u"delete from os_order_set_kitchen_history where click_no = 2"_s,
+         board::texts::recallChanged},
+        {"a line's history row was removed",
+         u"delete from os_order_kitchen_history where prod_cd = 'K1'"_s,
+         board::texts::recallChanged},
+        {"a row was added to the completion's history",
+         u"insert into os_order_kitchen_history (kpc_name, sal_ymd, sal_seq, tbl_sal_seq, "
+         u"seq_no, pos_no, prod_cd, k_reg_dt, k_upd_dt, send_yn) select kpc_name, sal_ymd, "
+         u"sal_seq, tbl_sal_seq, '009', pos_no, 'K9', k_reg_dt, k_upd_dt, send_yn from "
+         u"os_order_kitchen_history where prod_cd = 'K1'"_s,
          board::texts::recallChanged},
         {"another completion stamped the rows",
          u"update os_order_kitchen_history set k_upd_dt = '2026-12-12 13:00:00'"_s,
@@ -321,6 +383,40 @@ TEST_F(RecallTest, ARecallOfASaleWhoseHeaderIsGoneSaysSoAndDropsIt) {
         recallKey();
         EXPECT_EQ(messages.texts(), QStringList{board::texts::recallNone.toString()});
     }
+}
+
+// A journal written by the previous version named each history row by its line number, without
+// the terminal: such an entry is still taken back, its rows counted by batch, station and time.
+TEST_F(RecallTest, AJournalEntryOfThePreviousFormIsStillTakenBack) {
+    startBoard();
+    refresh();
+    const QStringList before = posRows();
+    complete();
+    QFile journal(folder.filePath(u"Recall.jnl"_s));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    QJsonObject entry = QJsonDocument::fromJson(journal.readAll()).object();
+    journal.close();
+    QJsonArray rows;
+    int line = 0;
+    for (const QJsonValue& value : entry.take(u"history_groups"_s).toArray()) {
+        const QJsonArray group = value.toArray();
+        for (int row = 0; row < group[7].toInt(); ++row)
+            rows.append(QJsonArray{group[0], group[1],
+                                   group[0].toBool() ? group[3] : QJsonValue(u"%1"_s.arg(++line)),
+                                   group[4], group[5], group[6], group[8], group[9], group[10]});
+    }
+    ASSERT_EQ(rows.size(), 4) << "two lines and two components written";
+    entry.insert(u"history"_s, rows);
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    journal.close();
+
+    restartBoard();
+    refresh();
+    recallKey();
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(posRows(), before);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -72,30 +72,6 @@ QString orderList(BoardMode mode, QStringView businessDate, QStringView station,
     return {};
 }
 
-QString completedListSortingTheDay(QStringView businessDate, QStringView station, bool useTableTag,
-                                   int firstRow, int lastRow) {
-    const QString date = quoted(businessDate);
-    return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
-           u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
-           u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
-           board::statements::tableNamePiece(BoardMode::CompletedView, useTableTag) +
-           u" from (select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
-           u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
-           date +
-           u" union all "
-           u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
-           date +
-           u" and h.buff_sw = '2' ) s "
-           u" group by s.sal_seq order by k_reg_dt desc, sal_seq) k "
-           u" left join os_order_h a on a.sal_ymd = " +
-           date +
-           u" and a.sal_seq = k.sal_seq "
-           u" left join ti_master b on b.tbl_no = a.tbl_no "
-           u" where a.buff_sw = '2' and b.tbl_no is not null " +
-           board::statements::stationSaleFilter(station) +
-           u" order by k.k_reg_dt desc, k.sal_seq " + db::sql::rowsWindow(firstRow, lastRow);
-}
-
 QString newOrderCount(QStringView businessDate) {
     return newOrderCountHead + quoted(businessDate) + u" " + paidOrderConditions +
            paidOrderGrouping + u" ) ";

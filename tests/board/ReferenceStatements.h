@@ -17,11 +17,6 @@ QString orderFilter(QStringView businessDate, QStringView station);
 
 QString orderList(board::BoardMode mode, QStringView businessDate, QStringView station,
                   bool useTableTag, int firstRow, int lastRow);
-// The completed list read as one sort of the day: every kitchen history row of the day and
-// every finished header grouped by sale, in the order the board states (latest completion
-// first, then sal_seq). Its pages are exact where the original's edges fall inside ties.
-QString completedListSortingTheDay(QStringView businessDate, QStringView station, bool useTableTag,
-                                   int firstRow, int lastRow);
 QString newOrderCount(QStringView businessDate);
 // The totals of open items of the day for panel 6.
 QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);

@@ -10,13 +10,18 @@
 #include "PosSeeder.h"
 #include "QtPrinters.h"
 #include "ReferenceStatements.h"
+#include "SchemaChange.h"
+#include "tables/TableStatements.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <QMap>
+
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -37,6 +42,9 @@ namespace statements = board::statements;
 const QString day = u"20261212"_s;
 // A quote in the name: the station's name is a quoted literal in every statement.
 const QString kitchen = u"KIT'CHEN"_s;
+// The completed list that sorts the day, which the board reads where the recommended indexes by
+// completion time are missing: the list read from the latest completion is compared with it.
+constexpr auto sortingTheDay = board::statements::CompletedList::SortingTheDay;
 
 constexpr BoardMode modes[] = {BoardMode::Prepaid, BoardMode::Postpaid, BoardMode::CompletedView};
 
@@ -50,6 +58,14 @@ const char* modeName(BoardMode mode) {
         return "completed view";
     }
     return "?";
+}
+
+// The texts of a mode's list: the completed view has two.
+QList<board::statements::CompletedList> completedLists(BoardMode mode) {
+    using board::statements::CompletedList;
+    if (mode == BoardMode::CompletedView)
+        return {CompletedList::FromLatestCompletion, CompletedList::SortingTheDay};
+    return {CompletedList::FromLatestCompletion};
 }
 
 // The column that orders each list.
@@ -143,20 +159,20 @@ protected:
                 };
                 const List whole =
                     run(reference::orderList(mode, day, station, useTableTag, 1, 100000), mode);
-                const List oursWhole =
-                    run(statements::orderList(mode, day, station, useTableTag, 1, 100000), mode);
-                EXPECT_EQ(oursWhole.keys, whole.keys) << trace(1, 100000);
-                EXPECT_EQ(oursWhole.tiesSorted(), whole.tiesSorted()) << trace(1, 100000);
+                for (const auto completedList : completedLists(mode)) {
+                    const List oursWhole =
+                        run(statements::orderList(mode, day, station, useTableTag, 1, 100000,
+                                                  completedList),
+                            mode);
+                    EXPECT_EQ(oursWhole.keys, whole.keys) << trace(1, 100000);
+                    EXPECT_EQ(oursWhole.tiesSorted(), whole.tiesSorted()) << trace(1, 100000);
+                }
                 if (!useTableTag)
                     listed += whole.rows.size();
                 for (const Window& w : windows) {
                     const List expected =
                         run(reference::orderList(mode, day, station, useTableTag, w.first, w.last),
                             mode);
-                    const List ours =
-                        run(statements::orderList(mode, day, station, useTableTag, w.first, w.last),
-                            mode);
-                    EXPECT_EQ(ours.keys, expected.keys) << trace(w.first, w.last);
                     const qsizetype before = w.first - 2;
                     const qsizetype after = w.last;
                     const bool tieAtEdge =
@@ -164,9 +180,15 @@ protected:
                         ((before >= 0 && whole.keys.value(before) == expected.keys.first()) ||
                          (after < whole.keys.size() &&
                           whole.keys.value(after) == expected.keys.last()));
-                    if (!tieAtEdge) {
-                        EXPECT_EQ(ours.tiesSorted(), expected.tiesSorted())
-                            << trace(w.first, w.last);
+                    for (const auto completedList : completedLists(mode)) {
+                        const List ours = run(statements::orderList(mode, day, station, useTableTag,
+                                                                    w.first, w.last, completedList),
+                                              mode);
+                        EXPECT_EQ(ours.keys, expected.keys) << trace(w.first, w.last);
+                        if (!tieAtEdge) {
+                            EXPECT_EQ(ours.tiesSorted(), expected.tiesSorted())
+                                << trace(w.first, w.last);
+                        }
                     }
                 }
             }
@@ -200,7 +222,8 @@ protected:
     }
 
     // The waiting boards read the lines of a page's sales in one statement: for every sale of
-    // the whole list, page by page, its rows there are the rows of its own lines statement, and
+    // the whole list, page by page (and a sale of the page named twice), its rows there are the
+    // rows of its own lines statement, and
     // the sales the refresh skips for want of lines are those that the check counts none for.
     // Returns the sales compared.
     qsizetype expectSameLines(const QString& station) {
@@ -215,6 +238,8 @@ protected:
                 QStringList salSeqs;
                 for (qsizetype row = first; row < std::min(first + 6, whole.rowCount()); ++row)
                     salSeqs.append(whole.field(row, u"sal_seq").toString());
+                // A sale paid with two receipts is listed twice: its lines come once.
+                salSeqs.append(salSeqs.first());
                 const QHash<QString, db::ResultSet> combined = board::linesBySale(
                     pos.query(statements::waitingLines(mode, station, day, salSeqs)));
                 for (const QString& salSeq : salSeqs) {
@@ -248,16 +273,18 @@ protected:
                                        const std::string& context) {
         constexpr BoardMode completed = BoardMode::CompletedView;
         const List whole =
-            run(reference::completedListSortingTheDay(day, station, false, 1, 100000), completed);
+            run(statements::orderList(completed, day, station, false, 1, 100000, sortingTheDay),
+                completed);
         const List original =
             run(reference::orderList(completed, day, station, false, 1, 100000), completed);
         EXPECT_EQ(whole.keys, original.keys) << context;
         EXPECT_EQ(whole.tiesSorted(), original.tiesSorted()) << context;
         for (const auto& [first, last] : pages) {
             for (bool useTableTag : {false, true}) {
-                const List expected = run(
-                    reference::completedListSortingTheDay(day, station, useTableTag, first, last),
-                    completed);
+                const List expected =
+                    run(statements::orderList(completed, day, station, useTableTag, first, last,
+                                              sortingTheDay),
+                        completed);
                 const List ours =
                     run(statements::orderList(completed, day, station, useTableTag, first, last),
                         completed);
@@ -567,6 +594,97 @@ TEST_F(StatementEquivalenceTest, CompletedListEdgeCases) {
     for (int doubling = 0; doubling < 3; ++doubling)
         db::executeWrite(pos, doubled);
     compare("1,024 rows of another station's sale completed last");
+}
+
+// Every read of a refresh (the waiting boards, the completed view, the totals, the table board)
+// stays on the sale's key beside indexes of the POS's own by day alone (the lines by day and
+// product, the headers by day and state, the history by day and completion time) and the
+// recommended ones, all made on the empty tables and never given statistics: a ten times larger
+// day costs each refresh less than three times the page fetches.
+TEST_F(StatementEquivalenceTest, RefreshesStayFlatBesideIndexesWithoutStatistics) {
+    QStringList create{
+        u"create index plenvo_test_order_day_prod on os_order (sal_ymd, prod_cd)"_s,
+        u"create index plenvo_test_order_h_day_state on os_order_h (sal_ymd, buff_sw, pay_sw)"_s,
+        u"create index plenvo_test_history_day_done on os_order_kitchen_history "
+        u"(sal_ymd, k_reg_dt)"_s};
+    QStringList drop{u"drop index plenvo_test_order_day_prod"_s,
+                     u"drop index plenvo_test_order_h_day_state"_s,
+                     u"drop index plenvo_test_history_day_done"_s};
+    for (const posindex::RecommendedIndex& index : posindex::recommendedIndexes()) {
+        create.append(posindex::createStatement(index));
+        drop.append(posindex::dropStatement(index.name));
+    }
+    const SchemaChange indexes(pos, create, drop);
+    db::Connection monitor;
+    monitor.connect(testdb::settings());
+    const auto fetches = [&] {
+        const QString attachment = pos.query(u"select current_connection id from rdb$database"_s)
+                                       .field(0, u"id")
+                                       .toString();
+        return db::monitoringRead(monitor, u"select s.mon$page_fetches fetches from "
+                                           u"mon$attachments a join mon$io_stats s on "
+                                           u"s.mon$stat_id = a.mon$stat_id where "
+                                           u"a.mon$attachment_id = "_s +
+                                               attachment)
+            .field(0, u"fetches")
+            .toInteger()
+            .value_or(0);
+    };
+    // Each refresh's page fetches, the second run of it (its plan and pages read once).
+    const auto refreshes = [&] {
+        QMap<QString, qint64> cost;
+        const auto measure = [&](const QString& name, const std::function<void()>& refresh) {
+            refresh();
+            const qint64 before = fetches();
+            refresh();
+            cost[name] = fetches() - before;
+        };
+        for (const BoardMode mode : modes) {
+            board::RefreshRequest request;
+            request.mode = mode;
+            request.businessDate = day;
+            request.station = kitchen;
+            request.countNewOrders = mode == BoardMode::Prepaid;
+            request.completedList = statements::CompletedList::FromLatestCompletion;
+            measure(QString::fromLatin1(modeName(mode)), [&] {
+                const board::RefreshResult result = board::readOrders(pos, request);
+                ASSERT_EQ(result.error, std::nullopt);
+                EXPECT_FALSE(result.orders.isEmpty()) << modeName(mode);
+            });
+        }
+        for (const board::StoreKind store :
+             {board::StoreKind::Prepaid, board::StoreKind::Postpaid}) {
+            measure(store == board::StoreKind::Prepaid ? u"prepaid totals"_s : u"postpaid totals"_s,
+                    [&] { (void)pos.query(orders::statements::orderTotals(day, store, kitchen)); });
+        }
+        measure(u"table board"_s, [&] {
+            const db::ResultSet tags = pos.query(tables::statements::occupancy(day));
+            for (qsizetype r = 0; r < tags.rowCount(); ++r)
+                (void)pos.query(tables::statements::tagItems(
+                    tags.field(r, u"SAL_YMD"_s).toString(), tags.field(r, u"SAL_SEQ"_s).toString(),
+                    tags.field(r, u"WAIT_NO"_s).toString(), kitchen));
+            (void)pos.query(tables::statements::waitingGuests(day));
+        });
+        return cost;
+    };
+    QMap<QString, qint64> small;
+    for (const int lines : {300, 3000}) {
+        seed::Options options;
+        options.businessDate = day;
+        options.lines = lines;
+        options.station = kitchen;
+        options.waitingSales = 12;
+        seed::seedBusinessDay(pos, options);
+        const QMap<QString, qint64> cost = refreshes();
+        if (small.isEmpty()) {
+            small = cost;
+            continue;
+        }
+        for (auto it = cost.cbegin(); it != cost.cend(); ++it)
+            EXPECT_LE(it.value(), 3 * small.value(it.key()))
+                << it.key().toStdString() << ": " << small.value(it.key()) << " page fetches on "
+                << "300 lines, " << it.value() << " on 3,000";
+    }
 }
 
 } // namespace

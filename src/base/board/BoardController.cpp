@@ -12,6 +12,7 @@
 #include "platform/MessageSink.h"
 #include "platform/U_IniInfo.h"
 #include "pos/PosGateway.h"
+#include "posindex/StartupCheck.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -296,8 +297,10 @@ void BoardController::refresh() {
     const quint64 generation = ++m_refreshGeneration;
     if (showsOrderTotals(m_state, m_options))
         readTotals(generation);
-    const RefreshRequest request =
+    RefreshRequest request =
         refreshRequest(m_state, m_options, m_businessDate, m_seams.station, panelsOnBoard);
+    if (posindex::latestCompletionFirstAtStart())
+        request.completedList = statements::CompletedList::FromLatestCompletion;
     m_pageWindow = request.window;
     m_refreshPending = true;
     m_seams.gateway->readBoard(request, [this, generation, panels = request.orderPanelCount](

@@ -135,7 +135,7 @@ RefreshResult readOrders(db::Connection& connection, const RefreshRequest& reque
         const db::ResultSet list = db::firstRead(
             connection, statements::orderList(request.mode, request.businessDate, request.station,
                                               request.useTableTag, request.window.firstRow,
-                                              request.window.lastRow));
+                                              request.window.lastRow, request.completedList));
         if (request.mode == BoardMode::CompletedView) {
             readCompletedOrders(connection, request, list, result);
         } else {

@@ -38,6 +38,9 @@ struct RefreshRequest {
     bool useWaitNo = false;
     bool useTableTag = false;
     bool countNewOrders = false; // AlertNewOrder in a prepaid store
+    // The completed view's list: from the latest completion only where the start-up check found
+    // its indexes.
+    statements::CompletedList completedList = statements::CompletedList::SortingTheDay;
 };
 
 // One order as its panel shows it.

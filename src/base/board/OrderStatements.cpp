@@ -187,6 +187,33 @@ QString completedList(QStringView businessDate, QStringView station, bool useTab
            db::sql::rowsWindow(firstRow, lastRow);
 }
 
+// The same list as one sort of the day: the history of the day is read once, grouped by sale (a
+// finished sale without history, deleted in the kitchen, counts with no time), and sorted; each
+// sale of the sorted stream is then looked up as above.
+QString completedListSortingTheDay(QStringView businessDate, QStringView station, bool useTableTag,
+                                   int firstRow, int lastRow) {
+    const QString date = quoted(businessDate);
+    return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
+           u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
+           u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
+           tableNamePiece(BoardMode::CompletedView, useTableTag) +
+           u" from (select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
+           u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
+           date +
+           u" union all "
+           u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
+           date +
+           u" and h.buff_sw = '2' ) s "
+           u" group by s.sal_seq order by k_reg_dt desc, sal_seq) k "
+           u" left join os_order_h a on a.sal_ymd = " +
+           date +
+           u" and a.sal_seq = k.sal_seq "
+           u" left join ti_master b on b.tbl_no = a.tbl_no "
+           u" where a.buff_sw = '2' and b.tbl_no is not null " +
+           stationSaleFilter(station) + u" order by k.k_reg_dt desc, k.sal_seq " +
+           db::sql::rowsWindow(firstRow, lastRow);
+}
+
 } // namespace
 
 QString stationSaleFilter(QStringView station, QStringView sale) {
@@ -209,10 +236,13 @@ QString tableNamePiece(BoardMode mode, bool useTableTag) {
 }
 
 QString orderList(BoardMode mode, QStringView businessDate, QStringView station, bool useTableTag,
-                  int firstRow, int lastRow) {
+                  int firstRow, int lastRow, CompletedList completed) {
     const QString window = db::sql::rowsWindow(firstRow, lastRow);
     switch (mode) {
     case BoardMode::CompletedView:
+        if (completed == CompletedList::SortingTheDay)
+            return completedListSortingTheDay(businessDate, station, useTableTag, firstRow,
+                                              lastRow);
         return completedList(businessDate, station, useTableTag, firstRow, lastRow);
     case BoardMode::Postpaid:
         if (useTableTag)
@@ -270,26 +300,41 @@ QString orderLines(BoardMode mode, QStringView station, QStringView salYmd, QStr
     return {};
 }
 
+// One branch per sale, each naming the sale's key (sal_ymd and sal_seq equal to values), joined
+// by union all: whatever other indexes the POS has on the lines and whatever their statistics,
+// each branch is read through the line table's key. A list of keys (sal_seq in (...)) lets the
+// optimizer weigh the one lookup on sal_ymd of another index against several on the key, and
+// an index by day whose statistics were never computed wins: the day's lines are read. A sale
+// listed twice (paid with two receipts) is read once.
 QString waitingLines(BoardMode mode, QStringView station, QStringView salYmd,
                      const QStringList& salSeqs) {
     if (mode == BoardMode::CompletedView || salSeqs.isEmpty())
         return {};
-    QStringList keys;
-    for (const QString& salSeq : salSeqs)
-        keys.append(quoted(salSeq));
-    const QString sales = u" in (" + keys.join(u", ") + u") ";
     // The heads begin with " select" (seven characters); the sale's key goes first, then the
     // server's clock, so that the ages need no statement of their own.
     const QString clock = u" " + db::sql::serverTimestamp + u" " + db::sql::serverNowColumn + u",";
-    if (mode == BoardMode::Postpaid)
-        return u" select lst.sal_seq line_sal_seq," + clock + postpaidLinesHead.mid(7) +
-               quoted(salYmd) + u" and lst.sal_seq" + sales + lstLineFilter(station) +
-               u" and order_no > 0 " + u" order by lst.sal_seq, bill_no, upd_dt1, order_no ";
-    return u" Select a.sal_seq line_sal_seq," + clock + prepaidLinesHead.mid(7) + quoted(salYmd) +
-           u" And a.Sal_Seq" + sales + u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
-           aLineFilter(station) +
-           u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, a.kic_send_nm " +
-           u" Order By a.sal_seq, SEQ_NO ";
+    QStringList branches;
+    QStringList seen;
+    for (const QString& salSeq : salSeqs) {
+        if (seen.contains(salSeq))
+            continue;
+        seen.append(salSeq);
+        if (mode == BoardMode::Postpaid)
+            branches.append(u" select lst.sal_seq line_sal_seq," + clock +
+                            postpaidLinesHead.mid(7) + quoted(salYmd) + u" and lst.sal_seq = " +
+                            quoted(salSeq) + u" " + lstLineFilter(station) + u" and order_no > 0 ");
+        else
+            branches.append(u" Select a.sal_seq line_sal_seq," + clock + prepaidLinesHead.mid(7) +
+                            quoted(salYmd) + u" And a.Sal_Seq = " + quoted(salSeq) + u" " +
+                            u" And trim(a.Bill_no) <> '3' " + u" And a.Clr_Cd = '' " +
+                            aLineFilter(station) +
+                            u" Group By a.sal_ymd, a.sal_seq, a.Prod_cd, SEQ_NO, a.ord_gb, "
+                            u"a.kic_send_nm ");
+    }
+    return u" select * from (" + branches.join(u" union all ") + u") " +
+           (mode == BoardMode::Postpaid
+                ? QStringView(u" order by line_sal_seq, bill_no, upd_dt1, order_no ")
+                : QStringView(u" order by line_sal_seq, SEQ_NO "));
 }
 
 QString newOrderCount(QStringView businessDate) {

@@ -14,15 +14,15 @@ QString sale(QStringView salYmd, QStringView salSeq) {
 }
 
 constexpr QStringView lineHistoryColumns =
-    u" insert into OS_Order_Kitchen_History (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, Seq_No, "
-    u"Ord_Gb,  Svc_Cd, Prod_L1_Cd, Prod_L2_Cd, Prod_L3_Cd, Prod_Cd,  Qty, Unit_Price, Amt, Vat, "
+    u" insert into OS_Order_Kitchen_History (KPC_Name, Sal_Ymd, Sal_Seq, Tbl_Sal_Seq, Ord_Gb, "
+    u"  Svc_Cd, Prod_L1_Cd, Prod_L2_Cd, Prod_L3_Cd, Prod_Cd,  Qty, Unit_Price, Amt, Vat, "
     u"Menu_Dc, Pos_No, Ord_Time,  Join_Pre_Tbl_No, Clr_Cd, Set_Menu_Seq, Kic_Send_Nm,  Kic_Cmd, "
     u"Upd_Dt, Upd_EmpNo, Pay_Sw, Order_Seq,  Cost_Change, Point_Dc, Cust_Cd, MainPos_No, "
     u"Time_Chk,  Code_Dc, Code_DcCd, Scale_G, Order_No, Code_Coupon,  Upd_EmpNo1, Wait_no, "
     u"Balance_Dc, K_Reg_Dt, K_Upd_Dt) ";
 
 constexpr QStringView lineHistoryValues =
-    u" b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, b.Seq_No, b.Ord_Gb,  b.Svc_Cd, b.Prod_L1_Cd, "
+    u" b.Sal_Ymd, b.Sal_Seq, b.Tbl_Sal_Seq, b.Ord_Gb,  b.Svc_Cd, b.Prod_L1_Cd, "
     u"b.Prod_L2_Cd, b.Prod_L3_Cd, b.Prod_Cd,  b.Qty, b.Unit_Price, b.Amt, b.Vat, b.Menu_Dc, "
     u"b.Pos_No, b.Ord_Time,  b.Join_Pre_Tbl_No, b.Clr_Cd, b.Set_Menu_Seq, b.Kic_Send_Nm,  "
     u"b.Kic_Cmd, b.Upd_Dt, b.Upd_EmpNo, b.Pay_Sw, b.Order_Seq,  b.Cost_Change, b.Point_Dc, "
@@ -136,23 +136,30 @@ QStringView historyTable(bool setComponents) {
     return setComponents ? u"OS_Order_Set_Kitchen_History" : u"OS_Order_Kitchen_History";
 }
 
-QString historyRow(bool setComponents, QStringView salYmd, QStringView salSeq,
-                   const HistoryRowKey& row) {
-    QString where = sale(salYmd, salSeq) + u" And Tbl_Sal_Seq = " + quoted(row.tblSalSeq) +
-                    u" And Seq_No = " + quoted(row.seqNo) + u" And KPC_Name = " +
-                    quoted(row.kpcName) + u" And K_Reg_Dt = " + quoted(row.kRegDt) + u" ";
+QString historyGroup(bool setComponents, QStringView salYmd, QStringView salSeq,
+                     const HistoryGroup& group) {
+    QString where = sale(salYmd, salSeq) + u" And Tbl_Sal_Seq = " + quoted(group.tblSalSeq) + u" ";
+    if (group.posNo)
+        where += u" And Pos_No = " + quoted(*group.posNo) + u" ";
     if (setComponents)
-        where += u" And Click_No = " + quoted(row.clickNo) + u" ";
-    return where;
+        where += u" And Seq_No = " + quoted(group.seqNo) + u" And Click_No = " +
+                 quoted(group.clickNo) + u" ";
+    return where + u" And KPC_Name = " + quoted(group.kpcName) + u" And K_Reg_Dt = " +
+           quoted(group.kRegDt) + u" ";
+}
+
+// " rows n" for the first n rows, nothing for all of them.
+QString firstRows(std::optional<int> rows) {
+    return rows ? u" rows " + QString::number(*rows) + u" " : QString();
 }
 
 } // namespace
 
 QString saleHistory(bool setComponents, QStringView salYmd, QStringView salSeq) {
-    return u" select kpc_name, tbl_sal_seq, seq_no, " +
-           QStringView(setComponents ? u"click_no" : u"'' click_no") +
+    return u" select kpc_name, tbl_sal_seq, pos_no, " +
+           QStringView(setComponents ? u"seq_no, click_no" : u"'' seq_no, '' click_no") +
            u", k_reg_dt, k_upd_dt, send_yn from " + historyTable(setComponents) +
-           sale(salYmd, salSeq) + u" order by tbl_sal_seq, seq_no, kpc_name, k_reg_dt ";
+           sale(salYmd, salSeq) + u" order by tbl_sal_seq, pos_no, kpc_name, k_reg_dt ";
 }
 
 QString reopenOrder(QStringView salYmd, QStringView salSeq, QStringView buffSwBefore) {
@@ -160,26 +167,27 @@ QString reopenOrder(QStringView salYmd, QStringView salSeq, QStringView buffSwBe
            u" And buff_sw = '2' ";
 }
 
-QString restoreLine(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
-                    QStringView seqNo, QStringView billNoBefore) {
+QString restoreLines(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
+                     QStringView seqNo, QStringView billNoBefore, std::optional<int> rows) {
     return u" Update Os_Order Set Bill_No = " + quoted(billNoBefore) + sale(salYmd, salSeq) +
            u" And Tbl_Sal_Seq = " + quoted(tblSalSeq) + u" And Seq_No = " + quoted(seqNo) +
-           u" And Bill_No = '4' ";
+           u" And Bill_No = '4' " + firstRows(rows);
 }
 
-QString deleteHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
-                         const HistoryRowKey& row) {
+QString deleteHistoryRows(bool setComponents, QStringView salYmd, QStringView salSeq,
+                          const HistoryGroup& group) {
     return u" delete from " + historyTable(setComponents) +
-           historyRow(setComponents, salYmd, salSeq, row) +
+           historyGroup(setComponents, salYmd, salSeq, group) +
            u" And K_Upd_Dt = '' And Send_Yn = 'N' ";
 }
 
-QString unstampHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
-                          const HistoryRowKey& row, QStringView at, QStringView kUpdDtBefore,
-                          QStringView sendYnBefore) {
+QString unstampHistoryRows(bool setComponents, QStringView salYmd, QStringView salSeq,
+                           const HistoryGroup& group, QStringView at, QStringView kUpdDtBefore,
+                           QStringView sendYnBefore, std::optional<int> rows) {
     return u" update " + historyTable(setComponents) + u" set K_Upd_Dt = " + quoted(kUpdDtBefore) +
-           u", Send_Yn = " + quoted(sendYnBefore) + historyRow(setComponents, salYmd, salSeq, row) +
-           u" And K_Upd_Dt = " + quoted(at) + u" And Send_Yn = 'N' ";
+           u", Send_Yn = " + quoted(sendYnBefore) +
+           historyGroup(setComponents, salYmd, salSeq, group) + u" And K_Upd_Dt = " + quoted(at) +
+           u" And Send_Yn = 'N' " + firstRows(rows);
 }
 
 // Blank bill_no written as an equality (a text of blanks equals the empty text when compared),

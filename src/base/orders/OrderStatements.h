@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The statements of the kitchen's actions on an order, joined from their fixed pieces. Pure
 // functions: the tests compare them with their pieces and run them.
 namespace orders::statements {
@@ -50,31 +52,42 @@ QString insertSetHistory(QStringView salYmd, QStringView salSeq, QStringView sta
                          QStringView at = {});
 
 // What a completion changes, read before and after it (the recall's journal), and the recall's
-// writes. The kitchen history has no key: its rows are named by the sale, the batch, the line
-// (and a component's click), the station and the row's K_Reg_Dt. Every restoring write names the
-// value the completion left, so that it changes nothing when the POS changed the row since.
+// writes. The kitchen history has no key, and the POS's completion writes no line number into
+// the main lines' history: its rows are named in groups, by the sale, the batch, the terminal
+// (Pos_No), the station and the row's K_Reg_Dt (a component's also by its line and click, which
+// the POS writes there), and the recall counts the rows of each group. Every restoring write
+// names the value the completion left, so that it changes nothing when the POS changed the row
+// since.
 QString saleHeader(QStringView salYmd, QStringView salSeq);
 QString saleLines(QStringView salYmd, QStringView salSeq);
-// The history rows of the sale, main lines or set components (with click_no).
+// The history rows of the sale, main lines or set components, with the columns of their group
+// (seq_no and click_no blank for the main lines).
 QString saleHistory(bool setComponents, QStringView salYmd, QStringView salSeq);
 QString reopenOrder(QStringView salYmd, QStringView salSeq, QStringView buffSwBefore);
-QString restoreLine(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
-                    QStringView seqNo, QStringView billNoBefore);
-// One history row: sale, batch, line, click (components only), station and K_Reg_Dt.
-struct HistoryRowKey {
+// Gives lines of the sale with this batch and line number, completed ('4'), their bill_no back:
+// all of them, or the first `rows` of them (identical lines of a POS without a key on its lines
+// that held different marks before).
+QString restoreLines(QStringView salYmd, QStringView salSeq, QStringView tblSalSeq,
+                     QStringView seqNo, QStringView billNoBefore, std::optional<int> rows = {});
+// The rows of one completion's history of one batch, terminal and station.
+struct HistoryGroup {
     QString tblSalSeq;
-    QString seqNo;
-    QString clickNo; // set components only
+    std::optional<QString> posNo; // none: not named (a journal entry that did not keep it)
+    QString seqNo;                // set components only
+    QString clickNo;              // set components only
     QString kpcName;
     QString kRegDt;
+    friend bool operator==(const HistoryGroup&, const HistoryGroup&) = default;
 };
-// Removes a row the completion wrote: still unstamped and not sent on.
-QString deleteHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
-                         const HistoryRowKey& row);
-// Gives a row the completion stamped (K_Upd_Dt = at) its earlier stamp and Send_Yn back.
-QString unstampHistoryRow(bool setComponents, QStringView salYmd, QStringView salSeq,
-                          const HistoryRowKey& row, QStringView at, QStringView kUpdDtBefore,
-                          QStringView sendYnBefore);
+// Removes the group's rows that the completion wrote: still unstamped and not sent on.
+QString deleteHistoryRows(bool setComponents, QStringView salYmd, QStringView salSeq,
+                          const HistoryGroup& group);
+// Gives the group's rows that the completion stamped (K_Upd_Dt = at) their earlier stamp and
+// Send_Yn back: all of them, or the first `rows` of them (a group whose rows held different
+// stamps before).
+QString unstampHistoryRows(bool setComponents, QStringView salYmd, QStringView salSeq,
+                           const HistoryGroup& group, QStringView at, QStringView kUpdDtBefore,
+                           QStringView sendYnBefore, std::optional<int> rows = {});
 
 // The totals of open items of the day for panel 6: per product, the portions still to make.
 QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);

@@ -11,18 +11,15 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace orders {
 
 namespace {
 
-using statements::HistoryRowKey;
-
-bool sameRow(const HistoryRowKey& a, const HistoryRowKey& b) {
-    return a.tblSalSeq == b.tblSalSeq && a.seqNo == b.seqNo && a.clickNo == b.clickNo &&
-           a.kpcName == b.kpcName && a.kRegDt == b.kRegDt;
-}
+using statements::HistoryGroup;
 
 QString text(const db::ResultSet& rows, qsizetype row, QStringView field) {
     return rows.field(row, field).toString();
@@ -33,9 +30,87 @@ struct Refused {
     RecallRefusal why;
 };
 
-void expectOne(qint64 changed) {
-    if (changed != 1)
+void expect(qint64 changed, qint64 wanted) {
+    if (changed != wanted)
         throw Refused{RecallRefusal::Changed};
+}
+
+bool sameGroup(const HistoryChange& a, const HistoryChange& b) {
+    return a.setComponent == b.setComponent && a.group == b.group;
+}
+
+// Whether the row belongs to the group; a group without Pos_No (a journal entry of the
+// previous form) holds the rows of every terminal.
+bool inGroup(const HistoryChange& row, const HistoryChange& group) {
+    if (!group.group.posNo) {
+        HistoryChange named = group;
+        named.group.posNo = row.group.posNo;
+        return sameGroup(row, named);
+    }
+    return sameGroup(row, group);
+}
+
+// The state of a history row that a stamp changes.
+using Stamp = std::pair<QString, QString>; // K_Upd_Dt, Send_Yn
+
+Stamp stampOf(const HistoryChange& row) {
+    return {row.kUpdDtBefore, row.sendYnBefore};
+}
+
+// The distinct groups of the rows, in their first order.
+QList<HistoryChange> groupsOf(const QList<HistoryChange>& rows) {
+    QList<HistoryChange> groups;
+    for (const HistoryChange& row : rows) {
+        if (std::none_of(groups.cbegin(), groups.cend(),
+                         [&](const HistoryChange& g) { return sameGroup(g, row); }))
+            groups.append(row);
+    }
+    return groups;
+}
+
+// The stamps of the rows of the group, sorted: a multiset.
+QList<Stamp> stampsIn(const QList<HistoryChange>& rows, const HistoryChange& group) {
+    QList<Stamp> stamps;
+    for (const HistoryChange& row : rows) {
+        if (inGroup(row, group))
+            stamps.append(stampOf(row));
+    }
+    std::sort(stamps.begin(), stamps.end());
+    return stamps;
+}
+
+// Adds the change, or its rows to an equal one already there.
+void addRows(QList<HistoryChange>& changes, const HistoryChange& change) {
+    for (HistoryChange& known : changes) {
+        if (sameGroup(known, change) && known.stamped == change.stamped &&
+            stampOf(known) == stampOf(change)) {
+            known.rows += change.rows;
+            return;
+        }
+    }
+    changes.append(change);
+}
+
+using LineKey = std::pair<QString, QString>; // tbl_sal_seq, seq_no
+
+QList<LineKey> lineKeys(const QList<LineBefore>& lines) {
+    QList<LineKey> keys;
+    for (const LineBefore& line : lines)
+        keys.append({line.tblSalSeq, line.seqNo});
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// Runs a restoring write for each value before of rows that look alike now: each value for
+// its own number of rows, the last one for all that are left, so that a row more or less than
+// the completion left shows in the count.
+template <typename Write>
+void restoreEach(const QList<std::pair<QString, int>>& valuesAndRows, const Write& write) {
+    for (qsizetype i = 0; i < valuesAndRows.size(); ++i) {
+        const auto& [value, rows] = valuesAndRows.at(i);
+        const bool last = i + 1 == valuesAndRows.size();
+        expect(write(i, last ? std::nullopt : std::optional<int>(rows)), rows);
+    }
 }
 
 } // namespace
@@ -46,18 +121,19 @@ QByteArray journalLine(const CompletionJournal& entry) {
     QJsonArray lines;
     for (const LineBefore& line : entry.lines)
         lines.append(QJsonArray{line.tblSalSeq, line.seqNo, line.billNo});
-    QJsonArray history;
-    for (const HistoryChange& change : entry.history)
-        history.append(QJsonArray{change.setComponent, change.row.tblSalSeq, change.row.seqNo,
-                                  change.row.clickNo, change.row.kpcName, change.row.kRegDt,
-                                  change.stamped, change.kUpdDtBefore, change.sendYnBefore});
-    const QJsonObject object{{QStringLiteral("station"), entry.station},
-                             {QStringLiteral("sal_ymd"), entry.salYmd},
-                             {QStringLiteral("sal_seq"), entry.salSeq},
-                             {QStringLiteral("at"), entry.at},
-                             {QStringLiteral("buff_sw"), entry.buffSwBefore},
-                             {QStringLiteral("lines"), lines},
-                             {QStringLiteral("history"), history}};
+    QJsonArray groups;
+    for (const HistoryChange& change : entry.history) {
+        const HistoryGroup& g = change.group;
+        groups.append(QJsonArray{change.setComponent, g.tblSalSeq,
+                                 g.posNo ? QJsonValue(*g.posNo) : QJsonValue(), g.seqNo, g.clickNo,
+                                 g.kpcName, g.kRegDt, change.rows, change.stamped,
+                                 change.kUpdDtBefore, change.sendYnBefore});
+    }
+    const QJsonObject object{
+        {QStringLiteral("station"), entry.station},      {QStringLiteral("sal_ymd"), entry.salYmd},
+        {QStringLiteral("sal_seq"), entry.salSeq},       {QStringLiteral("at"), entry.at},
+        {QStringLiteral("buff_sw"), entry.buffSwBefore}, {QStringLiteral("lines"), lines},
+        {QStringLiteral("history_groups"), groups}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -90,16 +166,43 @@ std::optional<CompletionJournal> parseJournalLine(const QByteArray& line) {
             return std::nullopt;
         entry.lines.append({line[0].toString(), line[1].toString(), line[2].toString()});
     }
+    for (const QJsonValue& value : object.value(u"history_groups").toArray()) {
+        const QJsonArray row = value.toArray();
+        if (row.size() != 11 || row[7].toInt() < 1)
+            return std::nullopt;
+        entry.history.append(
+            {.setComponent = row[0].toBool(),
+             .group = {.tblSalSeq = row[1].toString(),
+                       .posNo = row[2].isString() ? std::optional<QString>(row[2].toString())
+                                                  : std::nullopt,
+                       .seqNo = row[3].toString(),
+                       .clickNo = row[4].toString(),
+                       .kpcName = row[5].toString(),
+                       .kRegDt = row[6].toString()},
+             .rows = row[7].toInt(),
+             .stamped = row[8].toBool(),
+             .kUpdDtBefore = row[9].toString(),
+             .sendYnBefore = row[10].toString()});
+    }
+    // An entry of the previous form: one row each, named by its line number. A main line's
+    // row is counted in its group of batch, station and time; a component keeps its line and
+    // click. Neither named the terminal.
     for (const QJsonValue& value : object.value(u"history").toArray()) {
         const QJsonArray row = value.toArray();
         if (row.size() != 9)
             return std::nullopt;
-        entry.history.append({.setComponent = row[0].toBool(),
-                              .row = {row[1].toString(), row[2].toString(), row[3].toString(),
-                                      row[4].toString(), row[5].toString()},
-                              .stamped = row[6].toBool(),
-                              .kUpdDtBefore = row[7].toString(),
-                              .sendYnBefore = row[8].toString()});
+        const bool set = row[0].toBool();
+        addRows(entry.history, {.setComponent = set,
+                                .group = {.tblSalSeq = row[1].toString(),
+                                          .posNo = std::nullopt,
+                                          .seqNo = set ? row[2].toString() : QString(),
+                                          .clickNo = set ? row[3].toString() : QString(),
+                                          .kpcName = row[4].toString(),
+                                          .kRegDt = row[5].toString()},
+                                .rows = 1,
+                                .stamped = row[6].toBool(),
+                                .kUpdDtBefore = row[7].toString(),
+                                .sendYnBefore = row[8].toString()});
     }
     return entry;
 }
@@ -158,18 +261,24 @@ SaleSnapshot readSale(db::Connection& connection, const QString& salYmd, const Q
     for (const bool set : {false, true}) {
         const db::ResultSet rows = connection.query(statements::saleHistory(set, salYmd, salSeq));
         for (qsizetype r = 0; r < rows.rowCount(); ++r)
-            snapshot.history.append(
-                {.setComponent = set,
-                 .row = {text(rows, r, u"tbl_sal_seq"), text(rows, r, u"seq_no"),
-                         text(rows, r, u"click_no"), text(rows, r, u"kpc_name"),
-                         text(rows, r, u"k_reg_dt")},
-                 .stamped = false,
-                 .kUpdDtBefore = text(rows, r, u"k_upd_dt"),
-                 .sendYnBefore = text(rows, r, u"send_yn")});
+            snapshot.history.append({.setComponent = set,
+                                     .group = {.tblSalSeq = text(rows, r, u"tbl_sal_seq"),
+                                               .posNo = text(rows, r, u"pos_no"),
+                                               .seqNo = text(rows, r, u"seq_no"),
+                                               .clickNo = text(rows, r, u"click_no"),
+                                               .kpcName = text(rows, r, u"kpc_name"),
+                                               .kRegDt = text(rows, r, u"k_reg_dt")},
+                                     .rows = 1,
+                                     .stamped = false,
+                                     .kUpdDtBefore = text(rows, r, u"k_upd_dt"),
+                                     .sendYnBefore = text(rows, r, u"send_yn")});
     }
     return snapshot;
 }
 
+// A group that was not there before holds the rows the completion wrote (when they carry its
+// station and time); a group whose stamps changed held the rows it stamped, each stamp before
+// counted on its own.
 CompletionJournal journalOf(const SaleSnapshot& before, const SaleSnapshot& after,
                             const QString& station, const QString& salYmd, const QString& salSeq,
                             const QString& at) {
@@ -180,85 +289,118 @@ CompletionJournal journalOf(const SaleSnapshot& before, const SaleSnapshot& afte
                             .buffSwBefore = before.buffSw.value_or(QString()),
                             .lines = before.lines,
                             .history = {}};
-    QList<bool> used(before.history.size(), false);
-    for (const HistoryChange& now : after.history) {
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < before.history.size(); ++i) {
-            const HistoryChange& was = before.history.at(i);
-            if (!used.at(i) && was.setComponent == now.setComponent && sameRow(was.row, now.row)) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0) {
-            // A row the completion wrote.
-            if (now.row.kpcName == station && now.row.kRegDt == at)
-                entry.history.append({.setComponent = now.setComponent,
-                                      .row = now.row,
+    for (const HistoryChange& group : groupsOf(after.history)) {
+        const QList<Stamp> was = stampsIn(before.history, group);
+        const QList<Stamp> now = stampsIn(after.history, group);
+        if (was.isEmpty()) {
+            if (group.group.kpcName == station && group.group.kRegDt == at)
+                entry.history.append({.setComponent = group.setComponent,
+                                      .group = group.group,
+                                      .rows = static_cast<int>(now.size()),
                                       .stamped = false,
                                       .kUpdDtBefore = {},
                                       .sendYnBefore = {}});
             continue;
         }
-        used[found] = true;
-        const HistoryChange& was = before.history.at(found);
-        if (was.kUpdDtBefore != now.kUpdDtBefore || was.sendYnBefore != now.sendYnBefore)
-            entry.history.append({.setComponent = now.setComponent,
-                                  .row = now.row,
-                                  .stamped = true,
-                                  .kUpdDtBefore = was.kUpdDtBefore,
-                                  .sendYnBefore = was.sendYnBefore});
+        if (was == now)
+            continue;
+        for (const Stamp& stamp : was)
+            addRows(entry.history, {.setComponent = group.setComponent,
+                                    .group = group.group,
+                                    .rows = 1,
+                                    .stamped = true,
+                                    .kUpdDtBefore = stamp.first,
+                                    .sendYnBefore = stamp.second});
     }
     return entry;
 }
 
 // ---- the recall
 
+namespace {
+
+// Refuses unless the POS holds exactly what the completion left: the order closed, its lines
+// (as a multiset: a POS without a key on its lines may hold two alike) completed, and in each
+// history group the completion's rows, as many as it left, stamped as it left them and not
+// sent on.
+void expectWhatTheCompletionLeft(const SaleSnapshot& now, const CompletionJournal& entry) {
+    if (!now.buffSw)
+        throw Refused{RecallRefusal::Gone};
+    for (const HistoryChange& group : groupsOf(entry.history)) {
+        int rows = 0;
+        for (const HistoryChange& change : entry.history) {
+            if (sameGroup(change, group))
+                rows += change.rows;
+        }
+        const QString stampLeft = group.stamped ? entry.at : QString();
+        const QList<Stamp> found = stampsIn(now.history, group);
+        for (const Stamp& stamp : found) {
+            if (stamp.second != u"N")
+                throw Refused{RecallRefusal::SentOn};
+            if (stamp.first != stampLeft)
+                throw Refused{RecallRefusal::Changed};
+        }
+        if (found.size() != rows)
+            throw Refused{RecallRefusal::Changed};
+    }
+    if (*now.buffSw != u"2" || lineKeys(now.lines) != lineKeys(entry.lines) ||
+        std::any_of(now.lines.cbegin(), now.lines.cend(),
+                    [](const LineBefore& line) { return line.billNo != u"4"; }))
+        throw Refused{RecallRefusal::Changed};
+}
+
+} // namespace
+
 RecallResult recallCompletion(db::Connection& connection, const CompletionJournal& entry) {
     RecallResult result;
     try {
         db::inWriteTransaction(connection, [&] {
-            const SaleSnapshot now = readSale(connection, entry.salYmd, entry.salSeq);
-            if (!now.buffSw)
-                throw Refused{RecallRefusal::Gone};
-            // Each row of the completion as it left it: sent on, or changed since.
-            for (const HistoryChange& change : entry.history) {
-                const HistoryChange* current = nullptr;
-                for (const HistoryChange& row : now.history) {
-                    if (row.setComponent == change.setComponent && sameRow(row.row, change.row)) {
-                        current = &row;
-                        break;
+            expectWhatTheCompletionLeft(readSale(connection, entry.salYmd, entry.salSeq), entry);
+            // Every write names what the completion left and expects its count: a row changed
+            // meanwhile fails it.
+            expect(connection.execute(
+                       statements::reopenOrder(entry.salYmd, entry.salSeq, entry.buffSwBefore)),
+                   1);
+            // The lines alike (same batch and line number), with each bill_no they held.
+            QList<LineKey> keys = lineKeys(entry.lines);
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            for (const LineKey& key : keys) {
+                QList<std::pair<QString, int>> before;
+                for (const LineBefore& line : entry.lines) {
+                    if (LineKey{line.tblSalSeq, line.seqNo} != key)
+                        continue;
+                    const auto known =
+                        std::find_if(before.begin(), before.end(),
+                                     [&](const auto& b) { return b.first == line.billNo; });
+                    if (known != before.end())
+                        ++known->second;
+                    else
+                        before.append({line.billNo, 1});
+                }
+                restoreEach(before, [&](qsizetype i, std::optional<int> rows) {
+                    return connection.execute(statements::restoreLines(entry.salYmd, entry.salSeq,
+                                                                       key.first, key.second,
+                                                                       before.at(i).first, rows));
+                });
+            }
+            for (const HistoryChange& group : groupsOf(entry.history)) {
+                QList<HistoryChange> changes;
+                QList<std::pair<QString, int>> rows;
+                for (const HistoryChange& change : entry.history) {
+                    if (sameGroup(change, group)) {
+                        changes.append(change);
+                        rows.append({change.kUpdDtBefore, change.rows});
                     }
                 }
-                if (!current)
-                    throw Refused{RecallRefusal::Changed};
-                if (current->sendYnBefore != u"N")
-                    throw Refused{RecallRefusal::SentOn};
-                if (current->kUpdDtBefore != (change.stamped ? entry.at : QString()))
-                    throw Refused{RecallRefusal::Changed};
-            }
-            if (*now.buffSw != u"2" || now.lines.size() != entry.lines.size())
-                throw Refused{RecallRefusal::Changed};
-            for (qsizetype i = 0; i < now.lines.size(); ++i) {
-                const LineBefore& line = now.lines.at(i);
-                if (line.billNo != u"4" || line.tblSalSeq != entry.lines.at(i).tblSalSeq ||
-                    line.seqNo != entry.lines.at(i).seqNo)
-                    throw Refused{RecallRefusal::Changed};
-            }
-            // Every write names what the completion left: a row changed meanwhile fails it.
-            expectOne(connection.execute(
-                statements::reopenOrder(entry.salYmd, entry.salSeq, entry.buffSwBefore)));
-            for (const LineBefore& line : entry.lines)
-                expectOne(connection.execute(statements::restoreLine(
-                    entry.salYmd, entry.salSeq, line.tblSalSeq, line.seqNo, line.billNo)));
-            for (const HistoryChange& change : entry.history) {
-                if (change.stamped)
-                    expectOne(connection.execute(statements::unstampHistoryRow(
-                        change.setComponent, entry.salYmd, entry.salSeq, change.row, entry.at,
-                        change.kUpdDtBefore, change.sendYnBefore)));
-                else
-                    expectOne(connection.execute(statements::deleteHistoryRow(
-                        change.setComponent, entry.salYmd, entry.salSeq, change.row)));
+                restoreEach(rows, [&](qsizetype i, std::optional<int> first) {
+                    const HistoryChange& change = changes.at(i);
+                    if (!change.stamped)
+                        return connection.execute(statements::deleteHistoryRows(
+                            change.setComponent, entry.salYmd, entry.salSeq, change.group));
+                    return connection.execute(statements::unstampHistoryRows(
+                        change.setComponent, entry.salYmd, entry.salSeq, change.group, entry.at,
+                        change.kUpdDtBefore, change.sendYnBefore, first));
+                });
             }
         });
     } catch (const Refused& refused) {

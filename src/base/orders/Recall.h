@@ -18,10 +18,13 @@ class Connection;
 // checking that the POS still holds exactly what the completion left.
 namespace orders {
 
+// A group of history rows that the completion wrote (all of the group's rows) or stamped (the
+// group's rows that held this stamp and Send_Yn before).
 struct HistoryChange {
     bool setComponent = false;
-    statements::HistoryRowKey row;
-    // A row the completion stamped: its stamp and Send_Yn before. Empty for a row it wrote.
+    statements::HistoryGroup group;
+    int rows = 1;
+    // Rows the completion stamped: their stamp and Send_Yn before. Empty for rows it wrote.
     bool stamped = false;
     QString kUpdDtBefore;
     QString sendYnBefore;
@@ -48,7 +51,10 @@ struct CompletionJournal {
     friend bool operator==(const CompletionJournal&, const CompletionJournal&) = default;
 };
 
-// One line of the journal file and back; nullopt for a line that is not a whole entry.
+// One line of the journal file and back; nullopt for a line that is not a whole entry. An entry
+// written before the history was named in groups (its rows by line number, without Pos_No) is
+// read as groups of the same batch, station and time, without Pos_No, with their row counts:
+// the recall of such an entry checks and puts back the same rows.
 [[nodiscard]] QByteArray journalLine(const CompletionJournal& entry);
 [[nodiscard]] std::optional<CompletionJournal> parseJournalLine(const QByteArray& line);
 
@@ -93,7 +99,8 @@ struct RecallResult {
 struct SaleSnapshot {
     std::optional<QString> buffSw; // none when the sale's header is gone
     QList<LineBefore> lines;
-    QList<HistoryChange> history; // every row, with its stamp and Send_Yn in kUpdDtBefore/sendYn
+    // Every row (rows 1), with its stamp and Send_Yn now in kUpdDtBefore and sendYnBefore.
+    QList<HistoryChange> history;
 };
 [[nodiscard]] SaleSnapshot readSale(db::Connection& connection, const QString& salYmd,
                                     const QString& salSeq);

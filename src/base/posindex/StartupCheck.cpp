@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace posindex {
 
 namespace {
@@ -16,6 +18,11 @@ namespace {
 std::optional<qsizetype>& remembered() {
     static std::optional<qsizetype> count;
     return count;
+}
+
+bool& latestFirst() {
+    static bool serves = false;
+    return serves;
 }
 
 } // namespace
@@ -61,9 +68,16 @@ QString optionsWindowLine(std::optional<qsizetype> missing) {
     return missing ? u"권장 색인 없음: " + QString::number(*missing) : QString();
 }
 
+bool servesLatestCompletionFirst(const StartupFinding& finding) {
+    return !finding.error &&
+           std::none_of(finding.missing.cbegin(), finding.missing.cend(),
+                        [](const RecommendedIndex& index) { return index.descending; });
+}
+
 void checkAtStart(db::Worker& worker) {
     worker.post([](db::Connection& connection) { return findMissingAtStart(connection); },
                 [](std::optional<StartupFinding> answer) {
+                    latestFirst() = answer && servesLatestCompletionFirst(*answer);
                     if (!answer || answer->error)
                         return;
                     remembered() = answer->missing.size();
@@ -75,6 +89,10 @@ void checkAtStart(db::Worker& worker) {
 
 std::optional<qsizetype> missingAtStart() {
     return remembered();
+}
+
+bool latestCompletionFirstAtStart() {
+    return latestFirst();
 }
 
 } // namespace posindex

@@ -34,10 +34,18 @@ QString statisticsLine(const StartupFinding& finding);
 // The options window's line: "권장 색인 없음: n", empty while no check has answered.
 QString optionsWindowLine(std::optional<qsizetype> missing);
 
+// Whether the finding has the recommended descending indexes (by completion time) serving: the
+// completed list that reads from the latest completion backwards needs them, and costs more than
+// the list that sorts the day's finished sales without them. False for a failed check.
+bool servesLatestCompletionFirst(const StartupFinding& finding);
+
 // Runs the check on the board's connection without waiting for it; its answer writes the
-// warning line (qWarning) and is kept for missingAtStart().
+// warning line (qWarning) and is kept for missingAtStart() and latestCompletionFirstAtStart().
 void checkAtStart(db::Worker& worker);
 // The count that the start-up check found; none before its answer or when it failed.
 std::optional<qsizetype> missingAtStart();
+// What servesLatestCompletionFirst() said of the start-up check's answer; false before its answer
+// or when it failed.
+bool latestCompletionFirstAtStart();
 
 } // namespace posindex
