@@ -6,6 +6,7 @@
 
 #include "PosRows.h"
 #include "RecordingMessageSink.h"
+#include "RefusingTrigger.h"
 #include "TcpRelay.h"
 #include "TestDatabase.h"
 
@@ -279,6 +280,49 @@ TEST_F(BoardControllerTest, ALostLinkDropsTheWaitingPressesWithOneMessage) {
     relay.setRefusing(false);
     EXPECT_EQ(header(2) + marks(2), u"0.."_s);
     EXPECT_EQ(header(3) + marks(3), u"0.."_s);
+}
+
+// A run of actions that all fail keeps the board refreshing: the completion stopped the refresh
+// and the last action of the run, refused, keeps its selection for another try; with no touch
+// pause to end, the refresh must still come back by itself.
+TEST_F(BoardControllerTest, AfterARunOfRefusedActionsTheRefreshGoesOn) {
+    start();
+    RefusingTrigger refusing(pos, u"os_order"_s, u"before update"_s);
+    relay.setStalled(true);
+    controller.completeKey(panelOf(1));
+    controller.keyPressed(board::KeyAction::Panel2); // the first key selects panel 1 ...
+    controller.keyPressed(board::KeyAction::Panel2); // ... the second panel 2
+    controller.keyPressed(board::KeyAction::Done);
+    ASSERT_EQ(controller.actionsWaiting(), 1);
+    relay.setStalled(false);
+    ASSERT_TRUE(runUntil([&] { return !controller.actionRunning(); }));
+    EXPECT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(marks(1) + marks(2), u"...."_s);
+    EXPECT_TRUE(controller.refreshTimer()->isActive()) << "the board stopped refreshing";
+}
+
+// A refresh that was out when a line was touched answers during the touch pause with the order
+// moved to another panel: the touch is let go, and the panel's own keys act on nothing, neither
+// on the touched sale (now elsewhere) nor on the sale now in the panel.
+TEST_F(BoardControllerTest, ATouchIsLetGoWhenARefreshMovesItsOrder) {
+    start();
+    const int touched = panelOf(2);
+    relay.setStalled(true);
+    controller.refresh();
+    QCoreApplication::processEvents();
+    controller.touchLine(touched, 0);
+    ASSERT_TRUE(controller.selection().touched);
+    db::executeWrite(pos,
+                     u"update os_order_h set buff_sw = '2' where sal_seq = '%1'"_s.arg(seq(1)));
+    relay.setStalled(false);
+    settle();
+    ASSERT_NE(panelOf(2), touched) << "the order moved";
+    EXPECT_FALSE(controller.selection().touched);
+    controller.panelKey(touched, ItemCode::Done);
+    controller.panelKey(panelOf(2), ItemCode::Done);
+    settle();
+    EXPECT_EQ(marks(2) + marks(3), u"...."_s);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
 // A line selected on one panel, then another touched: the keys act on the line touched last,

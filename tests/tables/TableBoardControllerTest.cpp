@@ -280,4 +280,19 @@ TEST_F(TableBoardControllerTest, PressesDuringAHeldAnswerChangeNothingAndTheActi
     EXPECT_TRUE(board->refreshTimer()->isActive() || board->refreshPending());
 }
 
+// The cook closes the table board while its refresh waits for the server: the answer that comes
+// afterwards finds no board and is dropped (it was delivered to the deleted board before).
+TEST_F(TableBoardControllerTest, AnAnswerAfterTheBoardClosedIsDropped) {
+    TcpRelay relay(u"127.0.0.1"_s, testdb::serverName().section(u'/', 1).toUShort());
+    addTag(u"1"_s, u"0001"_s, u"2026-03-01 11:50:00"_s, u"000001"_s);
+    connect(relay.port());
+    relay.setStalled(true);
+    board->refresh();
+    QCoreApplication::processEvents();
+    board.reset();
+    relay.setStalled(false);
+    settle();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
 } // namespace

@@ -551,6 +551,20 @@ void BoardController::moveSelection(int panel, int row) {
 }
 
 void BoardController::followSelection() {
+    // A refresh that was out when the line was touched may show another order or other lines on
+    // that panel now: the touch holds only while its panel shows the same line of the same sale.
+    if (m_selection.touched) {
+        if (touchedLineShown()) {
+            // The panel may have shown its lines anew: the touched line is highlighted again.
+            Q_EMIT selectionChanged(m_selection.panel, m_selection.panel);
+            return;
+        }
+        m_selection.touched = false;
+        if (!m_keysInUse) {
+            clearSelection();
+            return;
+        }
+    }
     if (!m_keysInUse || m_state.completedView || m_selection.panel == 0)
         return;
     int panel = m_selection.panel;
@@ -579,6 +593,16 @@ void BoardController::followSelection() {
     if (panel > m_state.orderPanelCount)
         panel = std::max(1, m_state.orderPanelCount);
     moveSelection(panel, row);
+}
+
+bool BoardController::touchedLineShown() const {
+    const PanelOrder* order = panelOrder(m_selection.panel);
+    if (!order || order->orderKey != m_selection.sale)
+        return false;
+    const int row = m_selection.row;
+    return lineField(order->lines, row, u"PROD_CD") == m_selection.prodCd &&
+           (m_state.store != StoreKind::Postpaid ||
+            lineField(order->lines, row, u"Tbl_Sal_Seq") == m_selection.tblSalSeq);
 }
 
 void BoardController::keyPressed(KeyAction action) {
@@ -717,11 +741,14 @@ void BoardController::actionEnded(ThenBoard then, bool linkLost) {
     const bool refreshNow = std::exchange(m_refreshAfterActions, false);
     if (refreshNow) {
         afterAction();
-    } else if (then == ThenBoard::ResumeRefresh) {
-        m_touchTimer->stop();
-        if (m_state.scanning)
-            m_refreshTimer->start();
+        return;
     }
+    if (then == ThenBoard::ResumeRefresh)
+        m_touchTimer->stop();
+    // Whatever the earlier actions of the run stopped, the refresh goes on once the run is
+    // over: after a touch's pause when one holds it (the selection kept for another try),
+    // else at the next tick.
+    waitForNextTick();
 }
 
 // After an action: the board shows the database again and the scan switch decides whether the

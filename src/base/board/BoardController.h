@@ -232,8 +232,10 @@ private:
     void clearSelection();
     // What a touch or a key on line `row` of panel n selects, from the panel's order now.
     [[nodiscard]] Selection selectionAt(int panel, int row) const;
-    // After a refresh: the key selection finds its order again.
+    // After a refresh: the key selection finds its order again; a touched line that its panel no
+    // longer shows is let go.
     void followSelection();
+    [[nodiscard]] bool touchedLineShown() const;
     void moveSelection(int panel, int row);
     void afterAction();
     // A press's work in line: target names what it does to what (empty: it never folds), start

@@ -70,31 +70,32 @@ void TableBoardController::loadTimeBands() {
 void TableBoardController::readTables() {
     // A refresh still out was asked for the tiles about to change.
     const quint64 generation = ++m_generation;
-    m_seams.gateway->readTableList([this, generation](pos::Answer<QList<TableRow>> answer) {
-        if (generation != m_generation)
-            return;
-        if (answer.error) {
-            // The tiles shown stay with their own tables: the counts stay true to them.
-            m_seams.messages->tell(platform::MessageIcon::Error,
-                                   answer.error->shownAs(texts::tableReadFailed));
-            return;
-        }
-        ++m_generation;
-        m_tables = std::move(answer.value);
-        m_states = QList<TableState>(m_tables.size());
-        m_bandChoices = QList<BandChoice>(m_tables.size());
-        m_usedCount = 0;
-        m_bandCounts = {};
-        m_geometry = TableGeometry{};
-        if (!m_tables.isEmpty()) {
-            const TableGrid grid = ReadTableGrid(*m_seams.ini);
-            if (grid.error)
+    m_seams.gateway->readTableList(
+        whileOpen([this, generation](pos::Answer<QList<TableRow>> answer) {
+            if (generation != m_generation)
+                return;
+            if (answer.error) {
+                // The tiles shown stay with their own tables: the counts stay true to them.
                 m_seams.messages->tell(platform::MessageIcon::Error,
-                                       texts::gridFailed + *grid.error);
-            m_geometry = tableGeometry(grid.cols, grid.rows, tableCount());
-        }
-        Q_EMIT tablesBuilt();
-    });
+                                       answer.error->shownAs(texts::tableReadFailed));
+                return;
+            }
+            ++m_generation;
+            m_tables = std::move(answer.value);
+            m_states = QList<TableState>(m_tables.size());
+            m_bandChoices = QList<BandChoice>(m_tables.size());
+            m_usedCount = 0;
+            m_bandCounts = {};
+            m_geometry = TableGeometry{};
+            if (!m_tables.isEmpty()) {
+                const TableGrid grid = ReadTableGrid(*m_seams.ini);
+                if (grid.error)
+                    m_seams.messages->tell(platform::MessageIcon::Error,
+                                           texts::gridFailed + *grid.error);
+                m_geometry = tableGeometry(grid.cols, grid.rows, tableCount());
+            }
+            Q_EMIT tablesBuilt();
+        }));
 }
 
 void TableBoardController::tick() {
@@ -113,9 +114,9 @@ void TableBoardController::refresh() {
     const TableRefreshRequest request{m_seams.businessDate, m_seams.station, numbers,
                                       m_geometry.lineChars, m_geometry.lineLimit};
     m_seams.gateway->readTableBoard(
-        request, [this, generation = m_generation](pos::Answer<TableBoardRead> answer) {
+        request, whileOpen([this, generation = m_generation](pos::Answer<TableBoardRead> answer) {
             refreshEnded(generation, std::move(answer));
-        });
+        }));
 }
 
 void TableBoardController::refreshEnded(quint64 generation, pos::Answer<TableBoardRead> answer) {
@@ -235,7 +236,7 @@ void TableBoardController::vacateTable(const QString& table) {
     }
     beginAction();
     m_seams.gateway->vacateTable(
-        m_seams.businessDate, table, [this](pos::Answer<pos::Written> answer) {
+        m_seams.businessDate, table, whileOpen([this](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
                 m_seams.messages->tell(platform::MessageIcon::Error,
@@ -243,7 +244,7 @@ void TableBoardController::vacateTable(const QString& table) {
             // Vacated here or by another station: the refresh shows it.
             refresh();
             endTileDialog();
-        });
+        }));
 }
 
 void TableBoardController::showTableOrders(const QString& table) {
@@ -253,7 +254,7 @@ void TableBoardController::showTableOrders(const QString& table) {
     beginAction();
     m_seams.gateway->readTableOrders(
         m_seams.businessDate, table, m_seams.station,
-        [this, table](pos::Answer<db::ResultSet> answer) {
+        whileOpen([this, table](pos::Answer<db::ResultSet> answer) {
             endAction();
             if (answer.error) {
                 m_seams.messages->tell(platform::MessageIcon::Error,
@@ -265,7 +266,7 @@ void TableBoardController::showTableOrders(const QString& table) {
             QTimer::singleShot(0, this, [this, table, rows = std::move(answer.value)] {
                 Q_EMIT tableOrdersRead(table, rows);
             });
-        });
+        }));
 }
 
 void TableBoardController::tableOrdersClosed() {
@@ -283,7 +284,7 @@ void TableBoardController::seatWaiting(int slot) {
         return;
     beginAction();
     m_seams.gateway->seatWaiting(
-        m_seams.businessDate, number, [this, number](pos::Answer<pos::Written> answer) {
+        m_seams.businessDate, number, whileOpen([this, number](pos::Answer<pos::Written> answer) {
             endAction();
             if (answer.error)
                 m_seams.messages->tell(platform::MessageIcon::Error,
@@ -294,7 +295,7 @@ void TableBoardController::seatWaiting(int slot) {
                 m_seams.messages->tell(platform::MessageIcon::Information,
                                        texts::alreadySeated(number));
             refresh();
-        });
+        }));
 }
 
 void TableBoardController::settingsOpened() {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -126,6 +127,15 @@ Q_SIGNALS:
 
 private:
     void refreshEnded(quint64 generation, pos::Answer<TableBoardRead> answer);
+    // An answer for this board: dropped when the board was closed, and deleted, before it came
+    // (the gateway and its connection belong to the order board and outlive it).
+    template <typename Handle> auto whileOpen(Handle handle) {
+        return
+            [self = QPointer<TableBoardController>(this), handle = std::move(handle)](auto answer) {
+                if (self)
+                    handle(std::move(answer));
+            };
+    }
     void restartTick();
     // A tile's dialog or question: the tiles rest until reArmMs after it ends.
     void beginTileDialog();

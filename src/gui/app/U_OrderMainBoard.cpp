@@ -143,6 +143,12 @@ QImage TfmOrderMain::restingPicture(int panel) const {
 }
 
 void TfmOrderMain::keyPressEvent(QKeyEvent* event) {
+    // A key held down repeats: on a keyboard, "complete" held would complete the order that the
+    // refresh brings into the panel next. A bump bar's key never repeats.
+    if (event->isAutoRepeat() && m_controller->keyMap().actionFor(event->keyCombination())) {
+        event->accept();
+        return;
+    }
     if (const std::optional<board::KeyAction> action =
             m_controller->keyMap().actionFor(event->keyCombination())) {
         m_controller->keyPressed(*action);
