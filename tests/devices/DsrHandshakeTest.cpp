@@ -24,8 +24,10 @@ constexpr Dsr unknown = std::nullopt;
 // DSR as scripted, one answer a read, the last one for good; what happened, in order.
 class ScriptedLine final : public devices::PrinterLine {
 public:
-    explicit ScriptedLine(QList<Dsr> script)
-        : m_script(std::move(script)) {}
+    // Every write fails with `failure` when one is given.
+    explicit ScriptedLine(QList<Dsr> script, std::optional<QString> failure = std::nullopt)
+        : failure(std::move(failure))
+        , m_script(std::move(script)) {}
 
     Dsr dataSetReady() override {
         const Dsr answer = m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
@@ -42,10 +44,10 @@ public:
         return failure;
     }
 
+    std::optional<QString> failure;
     QStringList events;
     QByteArray written;
     QList<std::chrono::milliseconds> bounds;
-    std::optional<QString> failure;
     std::function<void()> onRead;
 
 private:
@@ -120,8 +122,7 @@ TEST(DsrHandshake, APortWithoutLinesWritesWithoutWaitingAndAFailedWriteEndsIt) {
     EXPECT_EQ(blind.events,
               (QStringList{u"?"_s, u"write 256"_s, u"?"_s, u"write 256"_s, u"?"_s, u"write 1"_s}));
 
-    ScriptedLine failing({high});
-    failing.failure = u"Input/output error"_s;
+    ScriptedLine failing({high}, u"Input/output error"_s);
     EXPECT_EQ(devices::writeWithHandshake(failing, bytes(600), 3000ms, std::stop_token{}).failure,
               u"Input/output error"_s);
     EXPECT_EQ(failing.events, (QStringList{u"ready"_s, u"write 256"_s}));

@@ -380,12 +380,15 @@ void BoardController::readTotals(quint64 generation) {
         if (generation != m_refreshGeneration || !showsOrderTotals(m_state, m_options))
             return;
         if (read.error) {
-            // The order refresh behind it reports an outage.
-            if (read.error->kind == pos::PosError::Kind::Refused)
+            // The order refresh behind it reports an outage. A refusal is told once, not at
+            // every tick while it lasts.
+            if (read.error->kind == pos::PosError::Kind::Refused && !m_totalsRefused)
                 tell(platform::MessageIcon::Warning,
                      read.error->shownAs(orders::texts::totalsFailed));
+            m_totalsRefused = read.error->kind == pos::PosError::Kind::Refused;
             return;
         }
+        m_totalsRefused = false;
         Q_EMIT totalsRead(read.value);
     };
     m_seams.gateway->readTotals(m_businessDate, m_state.store, m_seams.station, shown);

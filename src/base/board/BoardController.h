@@ -300,6 +300,7 @@ private:
     QList<WaitingAction> m_waiting;
     QString m_runningTarget;
     bool m_refreshAfterActions = false; // an action of the run wants the panels read again
+    bool m_totalsRefused = false;       // the last totals read was refused (told once)
     QString m_statusText;               // what the status line shows when no action runs
     QColor m_statusColour;
     bool m_closing = false;

@@ -30,7 +30,8 @@ public:
     // base shows a box that waits, for sinks that have no other.
     virtual void tell(MessageIcon icon, const QString& text) { show(icon, text); }
     // A question with OK and Cancel that returns at once: answered(true) runs when OK is
-    // chosen, answered(false) for Cancel or when the box goes without an answer.
+    // chosen, answered(false) for Cancel or Escape. A box that goes with its window (the
+    // program ends) answers nothing.
     virtual void ask(MessageIcon icon, const QString& text, std::function<void(bool)> answered) {
         answered(askOkCancel(icon, text));
     }

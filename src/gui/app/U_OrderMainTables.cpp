@@ -8,13 +8,15 @@
 
 void TfmOrderMain::btnTableClick() {
     if (!kitchenOptions().enabled(options::UseTableTag)) {
-        m_messages.information(tables::texts::notTableStore.toString());
+        m_messages.tell(platform::MessageIcon::Information,
+                        tables::texts::notTableStore.toString());
         return;
     }
     // The table board reads the day's tags by the business date: without one it would show a
     // store with nobody seated.
     if (businessDate().isEmpty()) {
-        m_messages.information(tables::texts::tableBoardWaitsForDate.toString());
+        m_messages.tell(platform::MessageIcon::Information,
+                        tables::texts::tableBoardWaitsForDate.toString());
         return;
     }
     ShowTableBoard();
