@@ -12,6 +12,7 @@
 #include "orders/OrderStatements.h"
 #include "posindex/IndexCheck.h"
 #include "posindex/RecommendedIndexes.h"
+#include "posindex/StartupCheck.h"
 #include "tables/TableStatements.h"
 
 #include <benchmark/benchmark.h>
@@ -223,10 +224,24 @@ void setIndexes(bool advice) {
     db.disconnect();
 }
 
+// The index that the totals name in their plan, as the board's start-up check finds it on the
+// series' indexes (none where nothing serves the lines by mark).
+std::optional<QString>& totalsPlanIndex() {
+    static std::optional<QString> index;
+    return index;
+}
+
 // The day and the series that the benchmarks run under: the benchmarks run size by size, and a
 // day is written once for all the modes on it (the unweighed series writes its own); the
 // indexes are switched when the series changes.
+void switchDay(int lines, Series series);
+
 void useDay(int lines, Series series) {
+    switchDay(lines, series);
+    totalsPlanIndex() = posindex::findMissingAtStart(connection()).untouchedLinesIndex;
+}
+
+void switchDay(int lines, Series series) {
     static std::optional<std::pair<int, bool>> seeded;
     static std::optional<bool> advice;
     const bool unweighed = series == Series::Unweighed;
@@ -419,9 +434,9 @@ int refresh(db::Connection& db, Mode mode, Series series, const orders::ItemActi
     switch (mode) {
     case Mode::Totals: {
         const QString date = QString::fromLatin1(businessDate);
-        benchmark::DoNotOptimize(
-            db::firstRead(db, orders::statements::orderTotals(date, board::StoreKind::Prepaid,
-                                                              QString::fromLatin1(station))));
+        benchmark::DoNotOptimize(db::firstRead(
+            db, orders::statements::orderTotals(date, board::StoreKind::Prepaid,
+                                                QString::fromLatin1(station), totalsPlanIndex())));
         return 1 + boardRefresh(db, mode, series, false);
     }
     case Mode::TableBoard:

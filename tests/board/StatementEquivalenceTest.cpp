@@ -5,6 +5,7 @@
 #include "db/Transaction.h"
 #include "orders/OrderStatements.h"
 #include "posindex/RecommendedIndexes.h"
+#include "posindex/StartupCheck.h"
 
 #include "PosRows.h"
 #include "PosSeeder.h"
@@ -200,8 +201,8 @@ protected:
         for (board::StoreKind store : {board::StoreKind::Prepaid, board::StoreKind::Postpaid}) {
             const db::ResultSet expected =
                 db::firstRead(pos, reference::orderTotals(day, store, station));
-            const db::ResultSet ours =
-                db::firstRead(pos, orders::statements::orderTotals(day, store, station));
+            const db::ResultSet ours = db::firstRead(
+                pos, orders::statements::orderTotals(day, store, station, totalsPlanIndex));
             const auto keys = [](const db::ResultSet& rows) {
                 QStringList keys;
                 for (qsizetype row = 0; row < rows.rowCount(); ++row)
@@ -295,46 +296,71 @@ protected:
         return whole.rows.size();
     }
 
-    // The recommended descending indexes (by completion time) on the test database while it
-    // lives, so that the completed list walks the history through them; dropped again at the
-    // end (the kept statements hold them: the connection goes first).
-    class CompletionIndexes {
+    // Recommended indexes on the test database while it lives (the descending ones by completion
+    // time, so that the completed list walks the history through them; the one of the lines by
+    // mark, which the totals name in their plan); dropped again at the end (the kept statements
+    // hold them: the connection goes first).
+    class RecommendedIndexes {
     public:
+        using Which = std::function<bool(const posindex::RecommendedIndex&)>;
+        static bool descendingOnes(const posindex::RecommendedIndex& index) {
+            return index.descending;
+        }
+        static bool linesByMark(const posindex::RecommendedIndex& index) {
+            return index.table == u"OS_ORDER" && index.columns.contains(u"BILL_NO"_s);
+        }
+
         // A new connection: the statements it kept prepared would keep their plans.
-        explicit CompletionIndexes(db::Connection& connection)
-            : m_pos(connection) {
-            for (const posindex::RecommendedIndex& index : descending())
+        RecommendedIndexes(db::Connection& connection, Which which)
+            : m_pos(connection)
+            , m_which(std::move(which)) {
+            for (const posindex::RecommendedIndex& index : chosen())
                 db::executeWrite(m_pos, posindex::createStatement(index));
             m_pos.disconnect();
             m_pos.connect(testdb::settings());
         }
-        ~CompletionIndexes() {
+        ~RecommendedIndexes() {
             m_pos.disconnect();
             try {
                 m_pos.connect(testdb::settings());
-                for (const posindex::RecommendedIndex& index : descending())
+                for (const posindex::RecommendedIndex& index : chosen())
                     db::executeWrite(m_pos, posindex::dropStatement(index.name));
             } catch (const db::DbError& error) {
                 ADD_FAILURE() << "dropping the indexes: " << error.message().toStdString();
             }
         }
-        CompletionIndexes(const CompletionIndexes&) = delete;
-        CompletionIndexes& operator=(const CompletionIndexes&) = delete;
+        RecommendedIndexes(const RecommendedIndexes&) = delete;
+        RecommendedIndexes& operator=(const RecommendedIndexes&) = delete;
 
     private:
-        static QList<posindex::RecommendedIndex> descending() {
+        [[nodiscard]] QList<posindex::RecommendedIndex> chosen() const {
             QList<posindex::RecommendedIndex> indexes;
             for (const posindex::RecommendedIndex& index : posindex::recommendedIndexes()) {
-                if (index.descending)
+                if (m_which(index))
                     indexes.append(index);
             }
             EXPECT_FALSE(indexes.isEmpty());
             return indexes;
         }
         db::Connection& m_pos;
+        Which m_which;
     };
 
+    // The lists again, the totals naming in their plan the index of the lines by mark that the
+    // start-up check finds: the same rows.
+    void expectSameTotalsWithTheirPlan() {
+        const RecommendedIndexes byMark(pos, RecommendedIndexes::linesByMark);
+        totalsPlanIndex = posindex::findMissingAtStart(pos).untouchedLinesIndex;
+        ASSERT_TRUE(totalsPlanIndex.has_value()) << "the check names the index it found";
+        for (const QString& station :
+             {kitchen, QString::fromLatin1(seed::otherStation), u"NO-EXCLUSIONS"_s})
+            expectSameLists(station);
+        totalsPlanIndex.reset();
+    }
+
     db::Connection pos;
+    // The index the totals name in their plan, while one is made (none: the server's plan).
+    std::optional<QString> totalsPlanIndex;
     // Rows of the totals compared over every station: shows they were not all empty.
     qsizetype totalsListed = 0;
 };
@@ -364,6 +390,7 @@ TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
         EXPECT_GT(listed, 0);
         expectSameLists(QString::fromLatin1(seed::otherStation));
         expectSameLists(u"NO-EXCLUSIONS"_s);
+        expectSameTotalsWithTheirPlan();
         EXPECT_GT(expectSameLines(kitchen), 0);
         expectSameLines(QString::fromLatin1(seed::otherStation));
         expectSameLines(u"NO-EXCLUSIONS"_s);
@@ -371,9 +398,9 @@ TEST_F(StatementEquivalenceTest, SeededDaysOfSeveralSizes) {
         // without it; the last page of ten and a page past the list's end too.
         const QList<QPair<int, int>> pages{{1, 6}, {7, 12}, {6, 10}, {55, 60}, {2000, 2005}};
         for (bool indexed : {false, true}) {
-            std::optional<CompletionIndexes> latest;
+            std::optional<RecommendedIndexes> latest;
             if (indexed)
-                latest.emplace(pos);
+                latest.emplace(pos, RecommendedIndexes::descendingOnes);
             for (const QString& station :
                  {kitchen, QString::fromLatin1(seed::otherStation), u"NO-EXCLUSIONS"_s}) {
                 expectSameCompletedPages(station, pages,
@@ -493,6 +520,7 @@ TEST_F(StatementEquivalenceTest, EdgeCaseRows) {
 
     EXPECT_GT(expectSameLists(kitchen), 20);
     expectSameLists(u"NO-EXCLUSIONS"_s);
+    expectSameTotalsWithTheirPlan();
     EXPECT_GT(expectSameLines(kitchen), 20);
     expectSameLines(u"NO-EXCLUSIONS"_s);
     EXPECT_GT(totalsListed, 0);
@@ -573,9 +601,9 @@ TEST_F(StatementEquivalenceTest, CompletedListEdgeCases) {
     }();
     const auto compare = [&](const std::string& context) {
         for (bool indexed : {false, true}) {
-            std::optional<CompletionIndexes> latest;
+            std::optional<RecommendedIndexes> latest;
             if (indexed)
-                latest.emplace(pos);
+                latest.emplace(pos, RecommendedIndexes::descendingOnes);
             EXPECT_EQ(expectSameCompletedPages(kitchen, everyPage,
                                                context + (indexed ? ", indexed" : "")),
                       15);
@@ -655,7 +683,11 @@ TEST_F(StatementEquivalenceTest, RefreshesStayFlatBesideIndexesWithoutStatistics
         for (const board::StoreKind store :
              {board::StoreKind::Prepaid, board::StoreKind::Postpaid}) {
             measure(store == board::StoreKind::Prepaid ? u"prepaid totals"_s : u"postpaid totals"_s,
-                    [&] { (void)pos.query(orders::statements::orderTotals(day, store, kitchen)); });
+                    [&] {
+                        (void)pos.query(orders::statements::orderTotals(
+                            day, store, kitchen,
+                            posindex::findMissingAtStart(pos).untouchedLinesIndex));
+                    });
         }
         measure(u"table board"_s, [&] {
             const db::ResultSet tags = pos.query(tables::statements::occupancy(day));
@@ -675,6 +707,12 @@ TEST_F(StatementEquivalenceTest, RefreshesStayFlatBesideIndexesWithoutStatistics
         options.station = kitchen;
         options.waitingSales = 12;
         seed::seedBusinessDay(pos, options);
+        // The recommended indexes as an installer adds them to a day already written: with
+        // their statistics, beside the POS's own that have none (the server then prefers those,
+        // and the totals read the whole day unless their plan names the index of the lines by
+        // mark).
+        for (const posindex::RecommendedIndex& index : posindex::recommendedIndexes())
+            db::executeWrite(pos, posindex::setStatisticsStatement(index.name));
         const QMap<QString, qint64> cost = refreshes();
         if (small.isEmpty()) {
             small = cost;

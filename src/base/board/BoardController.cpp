@@ -391,7 +391,11 @@ void BoardController::readTotals(quint64 generation) {
         m_totalsRefused = false;
         Q_EMIT totalsRead(read.value);
     };
-    m_seams.gateway->readTotals(m_businessDate, m_state.store, m_seams.station, shown);
+    // The plan names the POS's index of the lines by mark when the start-up check found one: the
+    // server would otherwise read the whole day through another index by day whose statistics
+    // say nothing.
+    m_seams.gateway->readTotals(m_businessDate, m_state.store, m_seams.station,
+                                posindex::untouchedLinesIndexAtStart(), shown);
 }
 
 void BoardController::playNewOrderSound() {

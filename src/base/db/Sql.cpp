@@ -12,6 +12,12 @@ QString stationNameForWrite(QStringView stationName) {
     return stationName.left(30).toString();
 }
 
+QString delimited(QStringView name) {
+    QString text = name.toString();
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
 QString stationFilter(QStringView prodCdColumn, QStringView stationName) {
     return u" And " + prodCdColumn +
            u" not in (Select prod_cd from SS_Brontix_Device Where KPc_Name = " +

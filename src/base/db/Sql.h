@@ -11,6 +11,9 @@ namespace db::sql {
 // The only way a value enters a statement: enclosed in single quotes, inner quotes doubled.
 // Numbers such as sal_seq are quoted too.
 QString quoted(QStringView value);
+// A name as the system tables store it (an index, a table), as a delimited identifier: whatever
+// it holds, it stays one name.
+[[nodiscard]] QString delimited(QStringView name);
 
 // The station's name as it is written into KPC_Name and Op_Kpc_Name: its first 30 characters.
 // Where the name is compared (SS_Brontix_Device.KPc_Name) it is used whole.

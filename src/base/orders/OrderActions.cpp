@@ -94,11 +94,12 @@ CompletionResult completeOrder(db::Connection& connection, const Completion& com
 }
 
 TotalsRead readOrderTotals(db::Connection& connection, const QString& businessDate,
-                           board::StoreKind store, const QString& station) {
+                           board::StoreKind store, const QString& station,
+                           const std::optional<QString>& planIndex) {
     TotalsRead read;
     try {
-        read.lines =
-            db::firstRead(connection, statements::orderTotals(businessDate, store, station));
+        read.lines = db::firstRead(
+            connection, statements::orderTotals(businessDate, store, station, planIndex));
     } catch (const db::DbError& error) {
         read.error = error.message();
     }

@@ -75,8 +75,9 @@ struct TotalsRead {
     std::optional<QString> error;
 };
 
-// The totals of open items of the day for panel 6.
+// The totals of open items of the day for panel 6; planIndex as statements::orderTotals.
 [[nodiscard]] TotalsRead readOrderTotals(db::Connection& connection, const QString& businessDate,
-                                         board::StoreKind store, const QString& station);
+                                         board::StoreKind store, const QString& station,
+                                         const std::optional<QString>& planIndex = std::nullopt);
 
 } // namespace orders

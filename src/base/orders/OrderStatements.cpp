@@ -193,15 +193,18 @@ QString unstampHistoryRows(bool setComponents, QStringView salYmd, QStringView s
 // Blank bill_no written as an equality (a text of blanks equals the empty text when compared),
 // so that an index on the line table by day and bill_no, where a site has one, finds the
 // untouched lines without reading the day's; without one the day's lines are read once.
-QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station) {
+QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station,
+                    const std::optional<QString>& planIndex) {
     const QStringView payment =
         store == board::StoreKind::Postpaid ? u" and pay_sw = '0' " : u" and pay_sw = '1' ";
     return u" Select * From  (  select    prod_cd, kic_send_nm, sum(qty)qty, min(upd_dt)upd_dt  "
            u"from os_order  where sal_ymd = " +
            quoted(businessDate) + u" " + payment + u" and clr_cd = '' " + u" and bill_no = '' " +
            u" and order_no > 0 " + db::sql::stationFilter(u"Prod_Cd", station) +
-           u" group by prod_cd, kic_send_nm " + u" ) Where Qty > 0 " +
-           u" order by qty desc, upd_dt asc ";
+           u" group by prod_cd, kic_send_nm " +
+           (planIndex ? u" PLAN (OS_ORDER INDEX (" + db::sql::delimited(*planIndex) + u")) "
+                      : QString()) +
+           u" ) Where Qty > 0 " + u" order by qty desc, upd_dt asc ";
 }
 
 } // namespace orders::statements

@@ -90,6 +90,10 @@ QString unstampHistoryRows(bool setComponents, QStringView salYmd, QStringView s
                            QStringView sendYnBefore, std::optional<int> rows = {});
 
 // The totals of open items of the day for panel 6: per product, the portions still to make.
-QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station);
+// planIndex: the POS's index of the day's lines by mark (the start-up check's finding), named in
+// the statement's plan so that the server reads the untouched lines only, whatever other indexes
+// by day the POS has and whatever their statistics; none leaves the plan to the server.
+QString orderTotals(QStringView businessDate, board::StoreKind store, QStringView station,
+                    const std::optional<QString>& planIndex = std::nullopt);
 
 } // namespace orders::statements

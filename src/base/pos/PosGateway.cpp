@@ -85,10 +85,11 @@ void PosGateway::readBoard(const board::RefreshRequest& request,
 }
 
 void PosGateway::readTotals(const QString& businessDate, board::StoreKind store,
-                            const QString& station, Reply<db::ResultSet> reply) {
+                            const QString& station, const std::optional<QString>& planIndex,
+                            Reply<db::ResultSet> reply) {
     run<orders::TotalsRead, db::ResultSet>(
-        [businessDate, store, station](db::Connection& connection) {
-            return orders::readOrderTotals(connection, businessDate, store, station);
+        [businessDate, store, station, planIndex](db::Connection& connection) {
+            return orders::readOrderTotals(connection, businessDate, store, station, planIndex);
         },
         [](orders::TotalsRead read) { return std::move(read.lines); }, std::move(reply));
 }

@@ -51,8 +51,9 @@ public:
     // Reads
     void readBusinessDate(Reply<app::OpenDateResult> reply);
     void readBoard(const board::RefreshRequest& request, Reply<board::RefreshResult> reply);
+    // planIndex: the index the totals name in their plan (orders::statements::orderTotals).
     void readTotals(const QString& businessDate, board::StoreKind store, const QString& station,
-                    Reply<db::ResultSet> reply);
+                    const std::optional<QString>& planIndex, Reply<db::ResultSet> reply);
     // The tickets and the portions left out of them (the limits of one completion).
     void readTickets(const devices::FinishTicketRequest& request,
                      Reply<devices::FinishTicketsRead> reply);

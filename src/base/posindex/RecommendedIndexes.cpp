@@ -1,5 +1,7 @@
 #include "posindex/RecommendedIndexes.h"
 
+#include "db/Sql.h"
+
 namespace posindex {
 
 const QList<RecommendedIndex>& recommendedIndexes() {
@@ -102,26 +104,14 @@ bool isOurs(QStringView indexName) {
            indexName.size() > ourPrefix.size();
 }
 
-namespace {
-
-// A name as the system tables store it, as a delimited identifier: whatever it holds, it stays
-// one name.
-QString delimited(QStringView name) {
-    QString text = name.toString();
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
-}
-
-} // namespace
-
 QString dropStatement(QStringView indexName) {
     if (!isOurs(indexName))
         return {};
-    return u"drop index " + delimited(indexName);
+    return u"drop index " + db::sql::delimited(indexName);
 }
 
 QString setStatisticsStatement(QStringView indexName) {
-    return u"set statistics index " + delimited(indexName);
+    return u"set statistics index " + db::sql::delimited(indexName);
 }
 
 } // namespace posindex

@@ -25,6 +25,17 @@ bool& latestFirst() {
     return serves;
 }
 
+std::optional<QString>& untouchedLines() {
+    static std::optional<QString> index;
+    return index;
+}
+
+// The recommendation on the day's lines by mark, whose serving index the totals name.
+bool servesUntouchedLines(const RecommendedIndex& wanted) {
+    return wanted.table == u"OS_ORDER" &&
+           wanted.columns == QStringList{QStringLiteral("SAL_YMD"), QStringLiteral("BILL_NO")};
+}
+
 } // namespace
 
 StartupFinding findMissingAtStart(db::Connection& connection) {
@@ -35,6 +46,8 @@ StartupFinding findMissingAtStart(db::Connection& connection) {
                 finding.missing.append(found.wanted);
             else if (found.serving->selectivity <= 0)
                 finding.withoutStatistics.append(found.serving->name);
+            if (found.serving && servesUntouchedLines(found.wanted))
+                finding.untouchedLinesIndex = found.serving->name;
         }
     } catch (const db::DbError& error) {
         finding.error = error.message();
@@ -78,6 +91,8 @@ void checkAtStart(db::Worker& worker) {
     worker.post([](db::Connection& connection) { return findMissingAtStart(connection); },
                 [](std::optional<StartupFinding> answer) {
                     latestFirst() = answer && servesLatestCompletionFirst(*answer);
+                    untouchedLines() =
+                        answer && !answer->error ? answer->untouchedLinesIndex : std::nullopt;
                     if (!answer || answer->error)
                         return;
                     remembered() = answer->missing.size();
@@ -93,6 +108,10 @@ std::optional<qsizetype> missingAtStart() {
 
 bool latestCompletionFirstAtStart() {
     return latestFirst();
+}
+
+std::optional<QString> untouchedLinesIndexAtStart() {
+    return untouchedLines();
 }
 
 } // namespace posindex

@@ -22,6 +22,9 @@ struct StartupFinding {
     // The indexes that serve a recommendation but whose statistics were never computed (or
     // computed on an empty table): the server may pass them over and read the whole day.
     QStringList withoutStatistics;
+    // The POS's index that serves the day's lines by mark (SAL_YMD, BILL_NO), by its own name:
+    // the totals name it in their plan. None when nothing serves it.
+    std::optional<QString> untouchedLinesIndex;
     std::optional<QString> error;
 };
 
@@ -47,5 +50,7 @@ std::optional<qsizetype> missingAtStart();
 // What servesLatestCompletionFirst() said of the start-up check's answer; false before its answer
 // or when it failed.
 bool latestCompletionFirstAtStart();
+// The start-up check's untouchedLinesIndex; none before its answer or when it failed.
+std::optional<QString> untouchedLinesIndexAtStart();
 
 } // namespace posindex
