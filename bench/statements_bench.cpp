@@ -176,7 +176,9 @@ void updateStatistics(db::Connection& db);
 // The unweighed series' day: the POS's own indexes created on the emptied tables (their
 // statistics those of empty tables), the schema's other indexes inactive, then the day, then
 // the recommendations that nothing serves yet (computed as they are created, on the day).
-void seedUnweighedDay(db::Connection& db, int lines) {
+// The schema's keys alone: none of our indexes, none of the POS's own, the schema's other
+// indexes active or not.
+void keysOnly(db::Connection& db, bool schemaIndexesActive) {
     for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
         if (posindex::isOurs(index.name))
             db::executeWrite(db, posindex::dropStatement(index.name));
@@ -184,8 +186,13 @@ void seedUnweighedDay(db::Connection& db, int lines) {
     dropPosOwnIndexes(db);
     db::inWriteTransaction(db, [&] {
         for (const char* index : secondaryIndexes)
-            db.execute(u"alter index " + QLatin1StringView(index) + u" inactive");
+            db.execute(u"alter index " + QLatin1StringView(index) +
+                       (schemaIndexesActive ? u" active" : u" inactive"));
     });
+}
+
+void seedUnweighedDay(db::Connection& db, int lines) {
+    keysOnly(db, false);
     seed::emptyPosTables(db);
     sweepGarbage(db);
     for (const PosOwnIndex& own : posOwnIndexes)
@@ -271,15 +278,7 @@ void restoreIndexes() {
     connection().disconnect();
     db::Connection db;
     connectWithRetry(db);
-    for (const posindex::ExistingIndex& index : posindex::readExistingIndexes(db)) {
-        if (posindex::isOurs(index.name))
-            db::executeWrite(db, posindex::dropStatement(index.name));
-    }
-    dropPosOwnIndexes(db);
-    db::inWriteTransaction(db, [&] {
-        for (const char* index : secondaryIndexes)
-            db.execute(u"alter index " + QLatin1StringView(index) + u" active");
-    });
+    keysOnly(db, true);
 }
 
 // The page fetches of the benchmark's connection so far, read on a connection of its own: the

@@ -153,31 +153,18 @@ QString completedPageEnd(const QString& date, QStringView station, int lastRow, 
 // the rows is still stated once more at the end: no server version promises to keep a derived
 // table's order through a join, and a page must never show a different sale than the list it
 // belongs to.
-QString completedList(QStringView businessDate, QStringView station, bool useTableTag, int firstRow,
-                      int lastRow) {
-    const QString date = quoted(businessDate);
-    QStringList pageEnds;
-    for (int perRow : historyRowsPerListRow)
-        pageEnds.append(completedPageEnd(date, station, lastRow, lastRow * perRow));
+namespace {
+
+// Both completed lists around their sorted stream of finished sales (sal_seq, k_reg_dt): each sale
+// of it looked up by its key (header, table) and tested with the station's lines, the order
+// stated again, the page's window.
+QString completedLookup(const QString& date, QStringView sortedSales, QStringView station,
+                        bool useTableTag, int firstRow, int lastRow) {
     return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
            u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
            u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
-           tableNamePiece(BoardMode::CompletedView, useTableTag) +
-           u" from (select coalesce(c.sal_seq, u.sal_seq) sal_seq, "
-           u" max(coalesce(c.k_reg_dt, u.k_reg_dt)) k_reg_dt "
-           u" from (select coalesce(" +
-           pageEnds.join(u", ") +
-           u") k_reg_dt from rdb$database) g "
-           u" left join OS_Order_Kitchen_History c on c.sal_ymd = " +
-           date +
-           u" and c.k_reg_dt >= g.k_reg_dt "
-           u" left join (select y.sal_ymd, y.sal_seq, y.k_reg_dt from OS_Order_Kitchen_History y "
-           u" union all "
-           u" select h.sal_ymd, h.sal_seq, cast(null as varchar(19)) from os_order_h h "
-           u" where h.buff_sw = '2') u on u.sal_ymd = case when g.k_reg_dt is null then " +
-           date +
-           u" end "
-           u" group by coalesce(c.sal_seq, u.sal_seq) order by k_reg_dt desc, sal_seq) k "
+           tableNamePiece(BoardMode::CompletedView, useTableTag) + u" from " + sortedSales +
+           u" k "
            u" left join os_order_h a on a.sal_ymd = " +
            date +
            u" and a.sal_seq = k.sal_seq "
@@ -187,31 +174,49 @@ QString completedList(QStringView businessDate, QStringView station, bool useTab
            db::sql::rowsWindow(firstRow, lastRow);
 }
 
+} // namespace
+
+QString completedList(QStringView businessDate, QStringView station, bool useTableTag, int firstRow,
+                      int lastRow) {
+    const QString date = quoted(businessDate);
+    QStringList pageEnds;
+    for (int perRow : historyRowsPerListRow)
+        pageEnds.append(completedPageEnd(date, station, lastRow, lastRow * perRow));
+    const QString sortedSales =
+        u"(select coalesce(c.sal_seq, u.sal_seq) sal_seq, "
+        u" max(coalesce(c.k_reg_dt, u.k_reg_dt)) k_reg_dt "
+        u" from (select coalesce(" +
+        pageEnds.join(u", ") +
+        u") k_reg_dt from rdb$database) g "
+        u" left join OS_Order_Kitchen_History c on c.sal_ymd = " +
+        date +
+        u" and c.k_reg_dt >= g.k_reg_dt "
+        u" left join (select y.sal_ymd, y.sal_seq, y.k_reg_dt from OS_Order_Kitchen_History y "
+        u" union all "
+        u" select h.sal_ymd, h.sal_seq, cast(null as varchar(19)) from os_order_h h "
+        u" where h.buff_sw = '2') u on u.sal_ymd = case when g.k_reg_dt is null then " +
+        date +
+        u" end "
+        u" group by coalesce(c.sal_seq, u.sal_seq) order by k_reg_dt desc, sal_seq)";
+    return completedLookup(date, sortedSales, station, useTableTag, firstRow, lastRow);
+}
+
 // The same list as one sort of the day: the history of the day is read once, grouped by sale (a
 // finished sale without history, deleted in the kitchen, counts with no time), and sorted; each
 // sale of the sorted stream is then looked up as above.
 QString completedListSortingTheDay(QStringView businessDate, QStringView station, bool useTableTag,
                                    int firstRow, int lastRow) {
     const QString date = quoted(businessDate);
-    return u" select a.sal_ymd, a.sal_seq, a.tbl_no, a.upd_dt, k.k_reg_dt, "
-           u" (select substring(max(bill_no) from 1 for 16) from os_pay d where d.sal_ymd = "
-           u"a.sal_ymd and d.sal_seq = a.sal_seq)bill_no, " +
-           tableNamePiece(BoardMode::CompletedView, useTableTag) +
-           u" from (select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
-           u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
-           date +
-           u" union all "
-           u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
-           date +
-           u" and h.buff_sw = '2' ) s "
-           u" group by s.sal_seq order by k_reg_dt desc, sal_seq) k "
-           u" left join os_order_h a on a.sal_ymd = " +
-           date +
-           u" and a.sal_seq = k.sal_seq "
-           u" left join ti_master b on b.tbl_no = a.tbl_no "
-           u" where a.buff_sw = '2' and b.tbl_no is not null " +
-           stationSaleFilter(station) + u" order by k.k_reg_dt desc, k.sal_seq " +
-           db::sql::rowsWindow(firstRow, lastRow);
+    const QString sortedSales =
+        u"(select s.sal_seq, max(s.k_reg_dt) k_reg_dt from ( "
+        u" select c.sal_seq, c.k_reg_dt from OS_Order_Kitchen_History c where c.sal_ymd = " +
+        date +
+        u" union all "
+        u" select h.sal_seq, cast(null as varchar(19)) from os_order_h h where h.sal_ymd = " +
+        date +
+        u" and h.buff_sw = '2' ) s "
+        u" group by s.sal_seq order by k_reg_dt desc, sal_seq)";
+    return completedLookup(date, sortedSales, station, useTableTag, firstRow, lastRow);
 }
 
 } // namespace
